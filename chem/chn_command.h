@@ -1,0 +1,55 @@
+#pragma once
+// Calculate CHN: the composition report, molecular weight, calculated C/H/N percentages and
+// the delta lines for the observed values of a formula, as a value that the window and the
+// terminal print the same way.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chem/composition.h"
+#include "chem/element_table.h"
+
+// What the user typed: the formula and the observed C, H and N percentages, as texts. The
+// observed texts are read by the leading-number rule ("" or "abc" give 0, "45,3" gives 45).
+struct TCHNInput {
+  std::string Formula;
+  std::string C;
+  std::string H;
+  std::string N;
+};
+
+struct TCHNResult {
+  // The result memo's lines, in order (the report's line break splits it into two lines).
+  std::vector<std::string> Lines;
+  // The text for the "CHN calc." field, set only when the formula parsed and every symbol is
+  // defined: "CHN calc.: C: 92.26; H: 7.74; N: 0.00;".
+  std::optional<std::string> CHNText;
+  // True when the command stopped at an input error: the parser's message or the
+  // undefined-atom notes, which then are the last (and only) line of Lines.
+  bool InputError = false;
+  // Set when a floating-point fault stopped the command: its message ("Floating point
+  // overflow", ...). The lines added before it stay in Lines; the fault is not one of them.
+  std::optional<std::string> Fault;
+};
+
+// What the final stage (the solvent fit) is given when all three observed values are non-zero.
+struct TCHNStage {
+  const TCHNInput& Input;
+  const TCHNMasses& Masses;  // of the compound, daltons; MolecularWeight never 0
+  double OC, OH, ON;         // observed fractions (percent × 0.01)
+};
+
+// The final stage: appends its lines to `result.Lines`. May throw TFloatFault, which stops the
+// command like any other fault.
+using TCHNFinalStage = std::function<void(const TCHNStage& stage, TCHNResult& result)>;
+
+// Runs the command. With `finalStage` empty, the command ends after the delta lines.
+//   C6H6 -> CHNText "CHN calc.: C: 92.26; H: 7.74; N: 0.00;", Lines
+//   {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114"}
+TCHNResult CalculateCHN(const TAtomTable& atoms, const TCHNInput& input,
+                        const TCHNFinalStage& finalStage = {});
+
+// Appends a text to memo lines as a memo shows it: every CR LF, LF or CR starts a new line.
+void AddMemoText(std::vector<std::string>& lines, const std::string& text);

@@ -1,0 +1,93 @@
+#include "chem/composition.h"
+
+#include "chem/numbers.h"
+
+void TComposition::Add(const std::string& symbol, double count) {
+  const auto [it, inserted] = Index_.try_emplace(symbol, Items_.size());
+  if (inserted) {
+    Items_.push_back({symbol, count});
+  } else {
+    Items_[it->second].Count += count;
+  }
+}
+
+void SumAtoms(const TCHNExp& exp, TComposition& target) {
+  TComposition local;
+  for (const TSymbolCount& item : exp.Symbols) local.Add(item.Symbol, item.Count);
+  for (const TCHNExp& group : exp.Groups) SumAtoms(group, local);
+  for (const TElementCount& entry : local.Items())
+    target.Add(entry.Symbol, entry.Count * exp.Multiplier);
+}
+
+TComposition SumAtoms(const TCHNExp& exp) {
+  TComposition composition;
+  SumAtoms(exp, composition);
+  return composition;
+}
+
+std::string FormulaText(const TCHNExp& exp, const std::string& separator) {
+  const TComposition composition = SumAtoms(exp);
+  std::string text;
+  for (const TElementCount& entry : composition.Items()) {
+    text += entry.Symbol;
+    if (entry.Count != 1.0) text += FormatGeneral(entry.Count);
+    text += separator;
+  }
+  return text;
+}
+
+double MolecularWeight(const TCHNExp& exp, std::string& notes, const TAtomTable& atoms) {
+  const TComposition composition = SumAtoms(exp);
+  double sum = 0.0;
+  for (const TElementCount& entry : composition.Items()) {
+    if (const TAtomIni* atom = atoms.FindAtom(entry.Symbol)) {
+      sum += entry.Count * atom->Mass;
+    } else {
+      notes += "Undefined atom: " + entry.Symbol;
+    }
+  }
+  return sum;
+}
+
+TCHNMasses CHNMasses(const TCHNExp& exp, const TAtomTable& atoms) {
+  TCHNMasses masses;
+  const TComposition composition = SumAtoms(exp);
+  double weight = 0.0;
+  for (const TElementCount& entry : composition.Items()) {
+    const TAtomIni* atom = atoms.FindAtom(entry.Symbol);
+    if (atom == nullptr) continue;
+    const double mass = entry.Count * atom->Mass;
+    weight += mass;
+    if (entry.Symbol == "C") masses.C = mass;
+    if (entry.Symbol == "H") masses.H = mass;
+    if (entry.Symbol == "N") masses.N = mass;
+  }
+  masses.MolecularWeight = weight == 0.0 ? 1.0 : weight;
+  return masses;
+}
+
+std::string CompositionReport(const TCHNExp& exp, const TAtomTable& atoms) {
+  const TComposition composition = SumAtoms(exp);
+  std::string formula;
+  double weight = 0.0;
+  for (const TElementCount& entry : composition.Items()) {
+    formula += entry.Symbol + FormatGeneral(entry.Count) + " ";
+    if (const TAtomIni* atom = atoms.FindAtom(entry.Symbol)) weight += entry.Count * atom->Mass;
+  }
+  if (weight == 0.0) weight = 1.0;
+  std::string text = "Calculated (" + formula + "): \r\n  ";
+  for (const TElementCount& entry : composition.Items()) {
+    const TAtomIni* atom = atoms.FindAtom(entry.Symbol);
+    const double mass = atom != nullptr ? entry.Count * atom->Mass : 0.0;
+    text += entry.Symbol + ": " + FormatF2(mass / weight * 100.0) + "; ";
+  }
+  return text;
+}
+
+void PadText(std::string& text, std::size_t width, char fill) {
+  if (text.size() > width) {
+    text += fill;
+  } else {
+    text.append(width - text.size(), fill);
+  }
+}

@@ -1,0 +1,90 @@
+#include "chem/element_table.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "chem/numbers.h"
+
+TAtomIni& TAtomTable::Add() {
+  Atoms_.push_back(std::make_unique<TAtomIni>());
+  return *Atoms_.back();
+}
+
+void TAtomTable::Reindex() const {
+  // Records are filled after they are added, so symbols are indexed lazily, at the first
+  // lookup after an addition; emplace keeps the first record of a repeated symbol.
+  for (; Indexed_ < Atoms_.size(); ++Indexed_) {
+    const TAtomIni* atom = Atoms_[Indexed_].get();
+    Index_.emplace(atom->Symbol, atom);
+  }
+}
+
+const TAtomIni* TAtomTable::FindAtom(std::string_view symbol) const {
+  Reindex();
+  const auto it = Index_.find(std::string(symbol));
+  return it == Index_.end() ? nullptr : it->second;
+}
+
+bool TAtomTable::IsTwoLetterAtom(std::string_view text) const {
+  if (text.size() < 2) return false;
+  return FindAtom(text.substr(0, 2)) != nullptr;
+}
+
+std::vector<std::string> SplitText(std::string_view text, char separator) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (char c : text) {
+    if (c == separator) {
+      if (!field.empty()) fields.push_back(std::move(field));
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  if (!field.empty()) fields.push_back(std::move(field));
+  return fields;
+}
+
+bool LoadAtoms(const std::string& fileName, TAtomTable& atoms) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) throw TTableError("Cannot open file " + fileName);
+  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw TTableError("Cannot open file " + fileName);
+  return LoadAtomsFromText(content, fileName, atoms);
+}
+
+bool LoadAtomsFromText(std::string_view content, const std::string& fileName, TAtomTable& atoms) {
+  std::size_t lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos < content.size()) {
+    std::size_t end = content.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = content.size();
+    const std::string_view line = content.substr(pos, end - pos);
+    pos = end;
+    if (pos < content.size()) pos += (content[pos] == '\r' && pos + 1 < content.size() &&
+                                      content[pos + 1] == '\n')
+                                         ? 2
+                                         : 1;
+    if (++lineNumber == 1) continue;  // the header
+
+    const std::vector<std::string> fields = SplitText(line, ' ');
+    if (fields.size() < 3) continue;
+    TAtomIni& atom = atoms.Add();
+    atom.Symbol = fields[0];
+    atom.Mass = ReadNumber(fields[1]);
+    atom.Remark = fields[2];
+    if (fields.size() < 5) continue;
+    atom.Isotopes.emplace();
+    for (std::size_t k = 3; k < fields.size(); k += 2) {
+      if (k + 1 >= fields.size()) {
+        throw TTableError(fileName + ", line " + std::to_string(lineNumber) + ": the isotope " +
+                          "of mass " + fields[k] + " of " + atom.Symbol +
+                          " has no abundance (isotopes are mass and percent pairs)");
+      }
+      atom.Isotopes->push_back({ReadNumber(fields[k]), ReadNumber(fields[k + 1]) * 0.01});
+    }
+  }
+  return true;
+}

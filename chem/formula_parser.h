@@ -1,0 +1,55 @@
+#pragma once
+// The molecular formula parser: element symbols with counts and bracketed groups with
+// multipliers, nested, into a tree of levels.
+//
+// Grammar, by character class:
+//   letter           A-Z a-z     starts a symbol: one letter, or two when the table holds the
+//                                exact two-letter symbol (Ca with Ca in the table, else C, a)
+//   count character  0-9 and .   a count after a symbol, a multiplier after a group's ')';
+//                                read by the leading-number rule ("1.2.3" is 1.2, "." is 0)
+//   open bracket     (           starts a group, which ends at its matching ')'
+//   anything else                ends the formula quietly (')' without '(' , '+', '*', a tab)
+// Blanks are removed first, wherever they stand. The dot is never a separator: CuSO4.5H2O
+// reads Cu 1, S 1, O 4.5, H 2, O 1. The parser does not check that symbols exist.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chem/element_table.h"
+
+// Groups may nest this deep; a deeper formula is refused with kNestingTooDeep.
+inline constexpr int kMaxBracketDepth = 1000;
+
+inline constexpr const char* kCheckBrackets = "Please, check brackets!";
+inline constexpr const char* kCountBeforeSymbol = "Number of fragments should follow the fragment!";
+inline constexpr const char* kNestingTooDeep =
+    "Brackets are nested too deeply: at most 1000 levels are allowed!";
+
+// One occurrence of a symbol with its count as written (1 when none is written).
+struct TSymbolCount {
+  std::string Symbol;
+  double Count = 1.0;
+};
+
+// One level of a parsed formula: the whole formula, or one bracketed group.
+struct TCHNExp {
+  std::vector<TSymbolCount> Symbols;  // in reading order; a symbol may occur several times
+  std::vector<TCHNExp> Groups;        // one child per bracketed group, in reading order
+  double Multiplier = 1.0;            // the group's factor; the top level keeps 1
+
+  void Clear() {
+    Symbols.clear();
+    Groups.clear();
+    Multiplier = 1.0;
+  }
+};
+
+// Parses `text` into `exp` (cleared first). Returns true when the formula was read, up to an
+// ending character if any; `error` is then left untouched. Returns false on a syntax error,
+// with `error` set to kCheckBrackets (a '(' without its ')'), kCountBeforeSymbol (a digit or
+// '.' before any symbol of its level: "2H2O", "(2H)") or kNestingTooDeep; `exp` then holds
+// what was read before the error and is not to be used.
+//   C2(H2O)3N -> Symbols {C 2, N 1}, one group {H 2, O 1} with Multiplier 3.
+// A count beyond the range of a double ("H1e400") throws TFloatFault.
+bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms);

@@ -1,0 +1,133 @@
+#include "chem/numbers.h"
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <system_error>
+
+#include "log/float_fault.h"
+
+namespace {
+
+char gDecimalSeparator = '.';
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Bounds of the leading number: [begin, end) within the text, end == begin when none.
+struct TNumberSpan {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+};
+
+TNumberSpan FindLeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  const std::size_t begin = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return {begin, begin};
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      end = j;
+    }
+  }
+  return {begin, end};
+}
+
+locale_t CLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+}  // namespace
+
+std::size_t LeadingNumberLength(std::string_view text) {
+  const TNumberSpan span = FindLeadingNumber(text);
+  return span.End == span.Begin ? 0 : span.End;
+}
+
+double ReadNumber(std::string_view text) {
+  const TNumberSpan span = FindLeadingNumber(text);
+  if (span.End == span.Begin) return 0.0;
+  const std::string number(text.substr(span.Begin, span.End - span.Begin));
+  errno = 0;
+  const double value = strtod_l(number.c_str(), nullptr, CLocale());
+  if (errno == ERANGE && std::isinf(value)) RaiseFloatFault(kFloatOverflow);
+  // strtod flags underflow (and, for some inputs, inexact) results; neither is a fault.
+  return value;
+}
+
+void SetDecimalSeparator(char separator) { gDecimalSeparator = separator; }
+char DecimalSeparator() { return gDecimalSeparator; }
+
+namespace {
+
+std::string WithSeparator(std::string text) {
+  for (char& c : text)
+    if (c == '.') c = gDecimalSeparator;
+  return text;
+}
+
+}  // namespace
+
+std::string FormatGeneral(double value) {
+  if (!std::isfinite(value)) RaiseFloatFault(std::isnan(value) ? kFloatInvalid : kFloatOverflow);
+  if (value == 0.0) return "0";
+  // 15 significant digits, as d.dddddddddddddde±x.
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  std::string sci(buffer, result.ptr);
+  const std::size_t ePos = sci.find('e');
+  std::string mantissa = sci.substr(0, ePos);
+  const int exponent = std::atoi(sci.c_str() + ePos + 1);
+  const bool negative = mantissa[0] == '-';
+  if (negative) mantissa.erase(0, 1);
+  std::string digits;
+  for (char c : mantissa)
+    if (IsDigit(c)) digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out;
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent < 0) {
+      out = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+      const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+      if (digits.size() <= intDigits) {
+        out = digits + std::string(intDigits - digits.size(), '0');
+      } else {
+        out = digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+      }
+    }
+  } else {
+    out = digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    out += "E" + std::to_string(exponent);
+  }
+  return WithSeparator(negative ? "-" + out : out);
+}
+
+std::string FormatFixed(double value, int decimals) {
+  if (!std::isfinite(value)) RaiseFloatFault(std::isnan(value) ? kFloatInvalid : kFloatOverflow);
+  // A double has at most 309 integer digits; the rest is the fraction.
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return WithSeparator(text);
+}

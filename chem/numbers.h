@@ -1,0 +1,40 @@
+#pragma once
+// Numbers in and out of text. Every number the program reads from text (edit fields, the
+// element table, formula counts) goes through ReadNumber; every number it prints goes through
+// one of the three formats below, which use the user's decimal separator.
+
+#include <string>
+#include <string_view>
+
+// The leading-number rule: skips leading white space, then takes the longest leading part that
+// reads as a decimal number (optional sign, digits with '.' as the decimal point whatever the
+// locale, optional exponent e/E with optional sign and digits) and ignores the rest. A text
+// without such a part gives 0; a malformed number is never an error.
+//   "1.5" -> 1.5, "." -> 0, "1.2.3" -> 1.2, "007" -> 7, "45,3" -> 45, "2.5x" -> 2.5, "-3" -> -3
+// A number beyond the range of a double ("1e400") is a floating-point overflow: TFloatFault.
+// One too small for a double ("1e-400") gives 0 or a denormal, as underflow is not a fault.
+double ReadNumber(std::string_view text);
+
+// Length of the leading number ReadNumber would take from `text`, leading white space
+// included; 0 when there is none.
+std::size_t LeadingNumberLength(std::string_view text);
+
+// The user's decimal separator, '.' until the front end sets another.
+void SetDecimalSeparator(char separator);
+char DecimalSeparator();
+
+// General format: up to 15 significant digits, no trailing zeros, no trailing separator;
+// fixed notation for magnitudes from 1e-5 up to 15 integer digits, otherwise scientific with
+// "E" and the exponent without leading zeros. 78.114 -> "78.114", 1 -> "1", 0.5 -> "0.5",
+// 1e-6 -> "1E-6", 1e20 -> "1E20", 12.0000000000001 -> "12".
+std::string FormatGeneral(double value);
+
+// Fixed format with exactly `decimals` decimals and at least one integer digit, rounded to
+// nearest from the value's exact binary expansion (a value exactly halfway, such as 0.125,
+// goes to the even digit: "0.12"). A value that rounds to zero prints without a sign:
+// -0.001 with 2 decimals gives "0.00".
+std::string FormatFixed(double value, int decimals);
+
+// The patterns "0.00" and "0.0000".
+inline std::string FormatF2(double value) { return FormatFixed(value, 2); }
+inline std::string FormatF4(double value) { return FormatFixed(value, 4); }

@@ -1,0 +1,4 @@
+#pragma once
+// zelmora-cli chn FORMULA [-C TEXT] [-H TEXT] [-N TEXT] [--table FILE]
+int RunChnCommand(int argc, char** argv);
+extern const char* const kChnUsage;

@@ -1,0 +1,56 @@
+#pragma once
+// The append-only text log `log.data` and the program's two failure reports.
+//
+// File format: every entry is a line break followed by its text and nothing after it, so a new
+// file starts with an empty line and the last line has no terminator until the next entry.
+// No time stamps, no tags: only the texts given. Each entry is flushed before the call returns.
+
+#include <cstdio>
+#include <string>
+
+#include "log/message_box.h"
+
+// Thrown by TLog::Raise after its box was shown: abandons the running command. Constructing one
+// shows the box "Internal Debug Exeption" (the spelling is the program's own).
+class TDebugExeption {
+ public:
+  explicit TDebugExeption(const std::string& text);
+  // The text the failure was raised with, for front ends that print it (the terminal).
+  const std::string& Message() const { return Message_; }
+
+ private:
+  std::string Message_;
+};
+
+class TLog {
+ public:
+  // Opens `fileName` for appending (created when missing). When that fails the log stays usable
+  // without a file: it reports "Cannot create/update log file!" through Error at once, and later
+  // reports still show their boxes but write nothing.
+  explicit TLog(std::string fileName);
+  ~TLog();
+  TLog(const TLog&) = delete;
+  TLog& operator=(const TLog&) = delete;
+
+  // Appends one entry: a line break, then `text` exactly as given ('%' and '\' included), then
+  // flushes. Write errors (a full disk) are ignored. Nothing happens without an open file.
+  void Write(const std::string& text);
+
+  // Logs "Error Message:" and `text` as two entries, then shows the box with caption "Error"
+  // (TBoxKind::Error) and returns.
+  void Error(const std::string& text);
+
+  // Logs "Exeption Message:" and `text`, then throws TDebugExeption(text), whose constructor
+  // shows the internal-failure box. Never returns.
+  [[noreturn]] void Raise(const std::string& text);
+
+  const std::string& FileName() const { return FileName_; }
+  // Heading of the last report ("Error Message:" or "Exeption Message:"), empty before any.
+  const std::string& Header() const { return Header_; }
+  bool IsOpen() const { return File_ != nullptr; }
+
+ private:
+  std::string FileName_;
+  std::string Header_;
+  std::FILE* File_ = nullptr;
+};
