@@ -1,9 +1,7 @@
 #include "chem/element_table.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
-#include <sstream>
 
 #include "chem/numbers.h"
 
@@ -48,10 +46,16 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
 }
 
 bool LoadAtoms(const std::string& fileName, TAtomTable& atoms) {
-  std::ifstream file(fileName, std::ios::binary);
+  // A folder opens like a file here and fails only when read: both are "cannot open".
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                             &std::fclose);
   if (!file) throw TTableError("Cannot open file " + fileName);
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw TTableError("Cannot open file " + fileName);
+  std::string content;
+  char buffer[65536];
+  std::size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    content.append(buffer, read);
+  if (std::ferror(file.get())) throw TTableError("Cannot open file " + fileName);
   return LoadAtomsFromText(content, fileName, atoms);
 }
 
@@ -63,10 +67,8 @@ bool LoadAtomsFromText(std::string_view content, const std::string& fileName, TA
     if (end == std::string_view::npos) end = content.size();
     const std::string_view line = content.substr(pos, end - pos);
     pos = end;
-    if (pos < content.size()) pos += (content[pos] == '\r' && pos + 1 < content.size() &&
-                                      content[pos + 1] == '\n')
-                                         ? 2
-                                         : 1;
+    if (pos < content.size())
+      pos += (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n') ? 2 : 1;
     if (++lineNumber == 1) continue;  // the header
 
     const std::vector<std::string> fields = SplitText(line, ' ');

@@ -7,8 +7,12 @@
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsCountChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsCountChar(char c) {
+  return (c >= '0' && c <= '9') || c == '.';
+}
 
 class TParser {
  public:
@@ -74,10 +78,10 @@ class TParser {
         ++i;
       } else if (IsLetter(c)) {
         flush();
-        const std::size_t length =
-            Atoms_.IsTwoLetterAtom(std::string_view(Text_).substr(i, std::min<std::size_t>(2, end - i)))
-                ? 2
-                : 1;
+        const std::size_t length = Atoms_.IsTwoLetterAtom(std::string_view(Text_).substr(
+                                       i, std::min<std::size_t>(2, end - i)))
+                                       ? 2
+                                       : 1;
         pending = std::string_view(Text_).substr(i, length);
         countBegin = countEnd = 0;
         haveSymbol = true;

@@ -1,11 +1,12 @@
 #include "chem/numbers.h"
 
+#include <locale.h>
+
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <system_error>
 
 #include "log/float_fault.h"
@@ -14,8 +15,12 @@ namespace {
 
 char gDecimalSeparator = '.';
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Bounds of the leading number: [begin, end) within the text, end == begin when none.
 struct TNumberSpan {
@@ -70,8 +75,12 @@ double ReadNumber(std::string_view text) {
   return value;
 }
 
-void SetDecimalSeparator(char separator) { gDecimalSeparator = separator; }
-char DecimalSeparator() { return gDecimalSeparator; }
+void SetDecimalSeparator(char separator) {
+  gDecimalSeparator = separator;
+}
+char DecimalSeparator() {
+  return gDecimalSeparator;
+}
 
 namespace {
 

@@ -36,5 +36,9 @@ std::string FormatGeneral(double value);
 std::string FormatFixed(double value, int decimals);
 
 // The patterns "0.00" and "0.0000".
-inline std::string FormatF2(double value) { return FormatFixed(value, 2); }
-inline std::string FormatF4(double value) { return FormatFixed(value, 4); }
+inline std::string FormatF2(double value) {
+  return FormatFixed(value, 2);
+}
+inline std::string FormatF4(double value) {
+  return FormatFixed(value, 4);
+}

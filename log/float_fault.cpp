@@ -2,7 +2,9 @@
 
 #include <cfenv>
 
-void ClearFloatFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearFloatFaults() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void CheckFloatFaults() {
   const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);

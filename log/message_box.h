@@ -8,8 +8,8 @@
 
 // What the box looks like; the front end maps it to its own icons and flags.
 enum class TBoxKind {
-  Error,          // OK button, error icon, kept on top of every window (log error report)
-  InternalFailure // OK button, error icon, not on top (internal debug failure)
+  Error,           // OK button, error icon, kept on top of every window (log error report)
+  InternalFailure  // OK button, error icon, not on top (internal debug failure)
 };
 
 using TMessageBoxHook =

@@ -1,1 +1,132 @@
+#include "chem/chn_command.h"
+
 #include <gtest/gtest.h>
+
+#include "fixture_table.h"
+#include "log/float_fault.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(CalculateCHN, PrintsReportWeightAndDeltas) {
+  const TAtomTable atoms = FixtureTable();
+  const struct {
+    TCHNInput Input;
+    const char* CHNText;
+    Lines Expected;
+  } cases[] = {
+      {{"C6H6", "", "", ""},
+       "CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
+       {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114"}},
+      // By hand: 96.088 / 0.6665 - 135.166 = 9.00196, 9.072 / 0.0699 - 135.166 = -5.38055,
+      // 14.007 / 0.0972 - 135.166 = 8.93874.
+      {{"C8H9NO", "66.65", "6.99", "9.72"},
+       "CHN calc.: C: 71.09; H: 6.71; N: 10.36;",
+       {"Calculated (C8 H9 N1 O1 ): ", "  C: 71.09; H: 6.71; N: 10.36; O: 11.84; ",
+        "Molecular Weight: 135.166", "Delta molecular weight (C): 9.0020",
+        "Delta molecular weight (H): -5.3806", "Delta molecular weight (N): 8.9389"}},
+      // Only C and H given; 45,3 reads as 45: 72.066 / 0.45 - 78.114 = 82.0327 and
+      // 6.048 / 0.0774 - 78.114 = 0.02553
+      {{"C6H6", "45,3", "7.74", "abc"},
+       "CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
+       {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114",
+        "Delta molecular weight (C): 82.0327", "Delta molecular weight (H): 0.0255"}},
+      // No nitrogen in the formula: the N delta is -MW.
+      {{"C6H6", "", "", "5"},
+       "CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
+       {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114",
+        "Delta molecular weight (N): -78.1140"}},
+      {{"", "", "", ""},
+       "CHN calc.: C: 0.00; H: 0.00; N: 0.00;",
+       {"Calculated (): ", "  ", "Molecular Weight: 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input.Formula);
+    const TCHNResult result = CalculateCHN(atoms, c.Input);
+    EXPECT_EQ(result.Lines, c.Expected);
+    ASSERT_TRUE(result.CHNText.has_value());
+    EXPECT_EQ(*result.CHNText, c.CHNText);
+    EXPECT_FALSE(result.InputError);
+    EXPECT_FALSE(result.Fault.has_value());
+  }
+}
+
+TEST(CalculateCHN, InputErrorsLeaveOnlyTheirMessage) {
+  const TAtomTable atoms = FixtureTable();
+  const struct {
+    const char* Formula;
+    const char* Message;
+  } cases[] = {
+      {"2H2O", "Number of fragments should follow the fragment!"},
+      {"(H2O", "Please, check brackets!"},
+      {"CH3Xx", "Undefined atom: XUndefined atom: x"},
+      {"(H2O", "Please, check brackets!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    const TCHNResult result = CalculateCHN(atoms, {c.Formula, "50", "5", "5"});
+    EXPECT_EQ(result.Lines, Lines{c.Message});
+    EXPECT_TRUE(result.InputError);
+    EXPECT_FALSE(result.CHNText.has_value());
+  }
+}
+
+TEST(CalculateCHN, FaultStopsTheCommandAndKeepsEarlierLines) {
+  const TAtomTable atoms = FixtureTable();
+  // 72.066 / 1e-312 overflows a double.
+  const TCHNResult result = CalculateCHN(atoms, {"C6H6", "1e-310", "", ""});
+  EXPECT_EQ(result.Fault.value_or(""), "Floating point overflow");
+  EXPECT_EQ(result.Lines,
+            (Lines{"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114"}));
+  EXPECT_TRUE(result.CHNText.has_value());
+  EXPECT_FALSE(result.InputError);
+
+  // Counts that overflow on multiplication: 1e200 × 1e200 atoms.
+  const TCHNResult huge = CalculateCHN(
+      atoms, {"((C)1" + std::string(200, '0') + ")1" + std::string(200, '0'), "", "", ""});
+  EXPECT_EQ(huge.Fault.value_or(""), "Floating point overflow");
+  EXPECT_TRUE(huge.Lines.empty());
+
+  const TCHNResult badCount = CalculateCHN(atoms, {"C" + std::string(400, '9'), "", "", ""});
+  EXPECT_EQ(badCount.Fault.value_or(""), "Floating point overflow");
+}
+
+TEST(CalculateCHN, FinalStageRunsOnlyWithAllThreeObservedValues) {
+  const TAtomTable atoms = FixtureTable();
+  int calls = 0;
+  const TCHNFinalStage stage = [&](const TCHNStage& s, TCHNResult& result) {
+    ++calls;
+    EXPECT_EQ(s.Input.Formula, "C8H9NO");
+    EXPECT_DOUBLE_EQ(s.Masses.C, 96.088);
+    EXPECT_DOUBLE_EQ(s.Masses.MolecularWeight, 135.166);
+    EXPECT_DOUBLE_EQ(s.OC, 0.6665);
+    EXPECT_DOUBLE_EQ(s.ON, 0.0972);
+    result.Lines.push_back("stage");
+  };
+  EXPECT_EQ(CalculateCHN(atoms, {"C8H9NO", "66.65", "6.99", "9.72"}, stage).Lines.back(), "stage");
+  EXPECT_EQ(calls, 1);
+  for (const TCHNInput& input :
+       {TCHNInput{"C8H9NO", "66.65", "6.99", ""}, TCHNInput{"C8H9NO", "0", "6.99", "9.72"},
+        TCHNInput{"2C8H9NO", "66.65", "6.99", "9.72"}}) {
+    CalculateCHN(atoms, input, stage);
+  }
+  EXPECT_EQ(calls, 1);
+
+  const TCHNResult faulted = CalculateCHN(atoms, {"C8H9NO", "66.65", "6.99", "9.72"},
+                                          [](const TCHNStage&, TCHNResult& result) {
+                                            result.Lines.push_back("before");
+                                            RaiseFloatFault(kFloatDivisionByZero);
+                                          });
+  EXPECT_EQ(faulted.Fault.value_or(""), "Floating point division by zero");
+  EXPECT_EQ(faulted.Lines.back(), "before");
+}
+
+TEST(AddMemoText, SplitsAtEveryLineBreak) {
+  Lines lines{"first"};
+  AddMemoText(lines, "a\r\nb\nc\rd");
+  AddMemoText(lines, "");
+  EXPECT_EQ(lines, (Lines{"first", "a", "b", "c", "d", ""}));
+}
+
+}  // namespace

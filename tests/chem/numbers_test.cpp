@@ -1,1 +1,113 @@
+#include "chem/numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "log/float_fault.h"
+
+namespace {
+
+TEST(ReadNumber, TakesTheLongestLeadingNumber) {
+  const struct {
+    const char* Text;
+    double Expected;
+  } cases[] = {
+      {"1.5", 1.5},  {".", 0.0},      {"1.2.3", 1.2}, {"007", 7.0}, {"45,3", 45.0}, {"2.5x", 2.5},
+      {"-3", -3.0},  {"+4", 4.0},     {"  12", 12.0}, {"\t7", 7.0}, {"", 0.0},      {"abc", 0.0},
+      {"e5", 0.0},   {"1e3", 1000.0}, {"1E-2", 0.01}, {"2e", 2.0},  {"2e+", 2.0},   {"3e-x", 3.0},
+      {".5", 0.5},   {"5.", 5.0},     {"-.", 0.0},    {"nan", 0.0}, {"inf", 0.0},   {"1 2", 1.0},
+      {"0x10", 0.0}, {"1e-400", 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(ReadNumber(c.Text), c.Expected);
+  }
+  EXPECT_GT(ReadNumber("1e-310"), 0.0);  // a denormal, not a fault
+  EXPECT_DOUBLE_EQ(ReadNumber("0." + std::string(10000, '3') + "x"), 1.0 / 3.0);
+}
+
+TEST(ReadNumber, BeyondTheRangeOfADoubleIsAnOverflow) {
+  for (const char* text : {"1e400", "-1e400", "1e999999999999"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(ReadNumber(text), TFloatFault);
+  }
+  EXPECT_THROW(ReadNumber(std::string(400, '9')), TFloatFault);
+}
+
+class NumberFormats : public ::testing::Test {
+ protected:
+  void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+TEST_F(NumberFormats, GeneralHasFifteenSignificantDigitsAndNoTrailingZeros) {
+  const struct {
+    double Value;
+    const char* Expected;
+  } cases[] = {
+      {78.114, "78.114"},
+      {1.0, "1"},
+      {0.5, "0.5"},
+      {0.0, "0"},
+      {-2.25, "-2.25"},
+      {6.0 * 12.011 + 6.0 * 1.008, "78.114"},  // sum rounding hidden by 15 digits
+      {0.1 + 0.2, "0.3"},
+      {1e-5, "0.00001"},
+      {1e-6, "1E-6"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {1.5e20, "1.5E20"},
+      {0.001, "0.001"},
+      {135.166, "135.166"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    EXPECT_EQ(FormatGeneral(c.Value), c.Expected);
+  }
+}
+
+TEST_F(NumberFormats, FixedRoundsToTheGivenDecimals) {
+  const struct {
+    double Value;
+    int Decimals;
+    const char* Expected;
+  } cases[] = {
+      {92.2567, 2, "92.26"},
+      {7.7433, 2, "7.74"},
+      {0.0, 2, "0.00"},
+      {-0.001, 2, "0.00"},
+      {-5.38, 4, "-5.3800"},
+      {100.0, 4, "100.0000"},
+      {1e20, 2, "100000000000000000000.00"},
+      {0.125, 2, "0.12"},
+      {0.375, 2, "0.38"},
+      {2.0 / 3.0, 4, "0.6667"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    EXPECT_EQ(FormatFixed(c.Value, c.Decimals), c.Expected);
+  }
+  EXPECT_EQ(FormatF2(1.005), "1.00");  // 1.005 is 1.00499999999999989... in binary
+  EXPECT_EQ(FormatF4(9.00195), "9.0020");
+}
+
+TEST_F(NumberFormats, AllFormatsUseTheUsersDecimalSeparator) {
+  SetDecimalSeparator(',');
+  EXPECT_EQ(FormatGeneral(78.114), "78,114");
+  EXPECT_EQ(FormatGeneral(1.5e20), "1,5E20");
+  EXPECT_EQ(FormatF2(92.2567), "92,26");
+  EXPECT_EQ(FormatF4(-5.38), "-5,3800");
+  // Reading never depends on it.
+  EXPECT_EQ(ReadNumber("1.5"), 1.5);
+  EXPECT_EQ(ReadNumber("1,5"), 1.0);
+}
+
+TEST_F(NumberFormats, InfinityAndNaNNeverReachAText) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(FormatGeneral(inf), TFloatFault);
+  EXPECT_THROW(FormatF2(-inf), TFloatFault);
+  EXPECT_THROW(FormatF4(nan), TFloatFault);
+}
+
+}  // namespace

@@ -1,1 +1,118 @@
+#include "log/log.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct TShownBox {
+  std::string Text;
+  std::string Caption;
+  TBoxKind Kind;
+};
+
+// Records every box instead of showing it, and restores the previous hook afterwards.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Previous_ = SetMessageBoxHook(
+        [this](const std::string& text, const std::string& caption, TBoxKind kind) {
+          Boxes.push_back({text, caption, kind});
+        });
+    Folder = std::filesystem::temp_directory_path() /
+             ("zelmora_log_test_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+  }
+  void TearDown() override {
+    SetMessageBoxHook(Previous_);
+    std::filesystem::remove_all(Folder);
+  }
+  static std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  std::vector<TShownBox> Boxes;
+  std::filesystem::path Folder;
+
+ private:
+  TMessageBoxHook Previous_;
+};
+
+TEST_F(LogTest, ErrorWritesHeadingThenMessageAndShowsTopMostErrorBox) {
+  const auto path = Folder / "log.data";
+  {
+    TLog log(path.string());
+    ASSERT_TRUE(log.IsOpen());
+    log.Error("Please, fill the fields!");
+    EXPECT_EQ(log.Header(), "Error Message:");
+    // On disk before the box: the hook saw the file complete.
+    EXPECT_EQ(ReadFile(path), "\nError Message:\nPlease, fill the fields!");
+  }
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "Please, fill the fields!");
+  EXPECT_EQ(Boxes[0].Caption, "Error");
+  EXPECT_EQ(Boxes[0].Kind, TBoxKind::Error);
+}
+
+TEST_F(LogTest, SecondRunAppendsOnANewLineAndKeepsSpecialCharacters) {
+  const auto path = Folder / "log.data";
+  { TLog(path.string()).Error("first"); }
+  {
+    TLog log(path.string());
+    log.Write("100% C\\H %s %d");
+    log.Write("");
+  }
+  EXPECT_EQ(ReadFile(path), "\nError Message:\nfirst\n100% C\\H %s %d\n");
+}
+
+TEST_F(LogTest, RaiseLogsBeforeItsBoxAndThrows) {
+  const auto path = Folder / "log.data";
+  TLog log(path.string());
+  std::string onDiskWhenShown;
+  SetMessageBoxHook([&](const std::string& text, const std::string& caption, TBoxKind kind) {
+    onDiskWhenShown = ReadFile(path);
+    Boxes.push_back({text, caption, kind});
+  });
+  try {
+    log.Raise("Cannot compact the polynom!");
+    FAIL() << "Raise returned";
+  } catch (const TDebugExeption& e) {
+    EXPECT_EQ(e.Message(), "Cannot compact the polynom!");
+  }
+  EXPECT_EQ(log.Header(), "Exeption Message:");
+  EXPECT_EQ(onDiskWhenShown, "\nExeption Message:\nCannot compact the polynom!");
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Caption, "Internal Debug Exeption");
+  EXPECT_EQ(Boxes[0].Kind, TBoxKind::InternalFailure);
+}
+
+// Running as root, permissions cannot make a folder unwritable: a missing folder and a path
+// that is a folder both make the open fail.
+TEST_F(LogTest, UnopenableFileReportsOnceAndLaterReportsStillShowBoxes) {
+  std::filesystem::create_directories(Folder / "is_a_folder");
+  for (const auto& path : {Folder / "missing" / "log.data", Folder / "is_a_folder"}) {
+    SCOPED_TRACE(path.string());
+    Boxes.clear();
+    TLog log(path.string());
+    EXPECT_FALSE(log.IsOpen());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Cannot create/update log file!");
+    EXPECT_EQ(Boxes[0].Caption, "Error");
+    log.Error("Please, fill the fields!");
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_THROW(log.Raise("x"), TDebugExeption);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Folder / "missing"));
+}
+
+}  // namespace
