@@ -1,0 +1,77 @@
+// zelmora-cli from the outside: whole outputs and exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "run_cli.h"
+
+namespace {
+
+TEST(ZelmoraCli, ChnPrintsTheCalculatedLineReportAndWeight) {
+  const TCliRun run = RunCli({"chn", "C6H6"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "CHN calc.: C: 92.26; H: 7.74; N: 0.00;\n"
+            "Calculated (C6 H6 ): \n"
+            "  C: 92.26; H: 7.74; \n"
+            "Molecular Weight: 78.114\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST(ZelmoraCli, ExitStatusesTellWhatWentWrong) {
+  const std::string missing = "/nonexistent_zelmora/ptable.dat";
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Out;  // exact
+    std::string Err;  // a part of it
+  } cases[] = {
+      {{"chn", "CH3Xx"}, 1, "", "Undefined atom: X"},
+      {{"chn", "2H2O"}, 1, "", "Number of fragments should follow the fragment!\n"},
+      {{"chn", "(H2O"}, 1, "", "Please, check brackets!\n"},
+      {{"chn", "C6H6", "-C", "1e-310"},
+       1,
+       "CHN calc.: C: 92.26; H: 7.74; N: 0.00;\nCalculated (C6 H6 ): \n  C: 92.26; H: 7.74; \n"
+       "Molecular Weight: 78.114\n",
+       "Floating point overflow\n"},
+      {{}, 2, "", "Usage"},
+      {{"frobnicate"}, 2, "", "Usage"},
+      {{"chn"}, 2, "", "zelmora-cli chn"},
+      {{"chn", "C6H6", "-C"}, 2, "", "zelmora-cli chn"},
+      {{"chn", "C6H6", "extra"}, 2, "", "zelmora-cli chn"},
+      {{"chn", "C6H6", "--table", missing}, 3, "", "Cannot open file " + missing + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.empty() ? "(none)" : c.Args.back());
+    const TCliRun run = RunCli(c.Args);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+  }
+}
+
+TEST(ZelmoraCli, HelpGoesToStdout) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"chn", "--help"}}) {
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Out.find("zelmora-cli chn FORMULA"), std::string::npos);
+  }
+}
+
+TEST(ZelmoraCli, DecimalSeparatorComesFromTheNumericLocale) {
+  // C.UTF-8 is always there and keeps '.'; a comma locale is used when the machine has one.
+  const TCliRun plain = RunCli({"chn", "CH1.5"});
+  EXPECT_NE(plain.Out.find("Calculated (C1 H1.5 ): "), std::string::npos) << plain.Out;
+  if (::setenv("LC_ALL", "de_DE.UTF-8", 1) == 0 && std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    std::setlocale(LC_NUMERIC, "C");
+    const TCliRun comma = RunCli({"chn", "CH1.5"});
+    EXPECT_NE(comma.Out.find("Calculated (C1 H1,5 ): "), std::string::npos) << comma.Out;
+    EXPECT_NE(comma.Out.find("C: 88,82"), std::string::npos) << comma.Out;
+  }
+  ::unsetenv("LC_ALL");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Runs the built zelmora-cli (beside the test executable) with arguments and collects what it
+// printed and its exit status.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+struct TCliRun {
+  std::string Out;
+  std::string Err;
+  int Status = -1;  // exit status, or -1 when the program did not exit normally
+};
+
+inline std::filesystem::path TestBinFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+inline std::string SlurpFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// `program` defaults to the zelmora-cli beside the test; output goes through temporary files
+// so that large outputs cannot block the child.
+inline TCliRun RunCli(const std::vector<std::string>& args,
+                      const std::filesystem::path& program = TestBinFolder() / "zelmora-cli") {
+  static int serial = 0;
+  const auto base = std::filesystem::temp_directory_path() /
+                    ("zelmora_cli_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+  const std::string outPath = base.string() + ".out", errPath = base.string() + ".err";
+
+  std::vector<std::string> argv{program.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  pid_t pid = 0;
+  TCliRun run;
+  if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.Out = SlurpFile(outPath);
+  run.Err = SlurpFile(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return run;
+}
