@@ -1,0 +1,24 @@
+#pragma once
+// The check of a solvent molecule the user adds to the solvent list: both fields filled, the
+// formula parses, every element is in the table; the list then holds the normalised formula.
+
+#include <optional>
+#include <string>
+
+#include "chem/element_table.h"
+#include "log/log.h"
+
+inline constexpr const char* kFillTheFields = "Please, fill the fields!";
+
+// Returns the normalised formula (FormulaText without separator: each element once, in
+// composition order, with its total count, a count of 1 left out), or nullopt after reporting
+// the first failing check through log.Error (two log entries and the "Error" box):
+//   1. `name` or `formula` empty: kFillTheFields (blanks count as filled; nothing is trimmed);
+//   2. the formula does not parse: the parser's message;
+//   3. symbols the table lacks: "Undefined atom: " + symbol for each, run together.
+//   CH3COCH3 -> "C3H6O", CH3CN -> "C2H3N", C2(H2O)3N -> "C2NH6O3", "  " -> "" (accepted),
+//   CQJ without Q and J in the table -> "Undefined atom: QUndefined atom: J" reported.
+// A floating-point fault in the formula's counts or weight ("H1e400") throws TFloatFault
+// without a report.
+std::optional<std::string> CheckMolecule(const std::string& name, const std::string& formula,
+                                         const TAtomTable& atoms, TLog& log);

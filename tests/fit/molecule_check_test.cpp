@@ -1,0 +1,113 @@
+#include "fit/molecule_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fit_fixtures.h"
+#include "log/float_fault.h"
+#include "log/message_box.h"
+
+namespace {
+
+struct TBox {
+  std::string Text, Caption;
+};
+
+class MoleculeCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Previous_ =
+        SetMessageBoxHook([this](const std::string& text, const std::string& caption, TBoxKind) {
+          Boxes.push_back({text, caption});
+        });
+    std::filesystem::remove(LogFile_);
+    Log = std::make_unique<TLog>(LogFile_.string());
+  }
+  void TearDown() override {
+    Log.reset();
+    SetMessageBoxHook(Previous_);
+    std::filesystem::remove(LogFile_);
+  }
+  std::string LogText() const {
+    std::ifstream file(LogFile_);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  TAtomTable Atoms = TableFrom(kChemTable);
+  std::vector<TBox> Boxes;
+  std::unique_ptr<TLog> Log;
+
+ private:
+  std::filesystem::path LogFile_ =
+      std::filesystem::temp_directory_path() / "zelmora_molecule_check_test.log";
+  TMessageBoxHook Previous_;
+};
+
+TEST_F(MoleculeCheck, AcceptsAndNormalises) {
+  const struct {
+    const char* Name;
+    const char* Formula;
+    const char* Normalised;
+  } cases[] = {
+      {"Acetone", "CH3COCH3", "C3H6O"},
+      {"Acetonitrile", "CH3CN", "C2H3N"},
+      {"X", "C2(H2O)3N", "C2NH6O3"},
+      {"Blank", "   ", ""},  // blanks fill the field, and parse to nothing
+      {"   ", "H2O", "H2O"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    EXPECT_EQ(CheckMolecule(c.Name, c.Formula, Atoms, *Log),
+              std::optional<std::string>(c.Normalised));
+  }
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_EQ(LogText(), "");
+}
+
+// The first failing check reports through the log: two entries and one "Error" box.
+TEST_F(MoleculeCheck, ReportsTheFirstFailingCheck) {
+  const struct {
+    const char* Name;
+    const char* Formula;
+    const char* Message;
+  } cases[] = {
+      {"", "H2O", "Please, fill the fields!"},
+      {"Water", "", "Please, fill the fields!"},
+      {"", "", "Please, fill the fields!"},
+      {"X", "(H2O", "Please, check brackets!"},
+      {"X", "2H2O", "Number of fragments should follow the fragment!"},
+      {"X", "(Q", "Please, check brackets!"},  // the syntax error hides the undefined Q
+      {"X", "CH3Q", "Undefined atom: Q"},
+      {"X", "CQJ", "Undefined atom: QUndefined atom: J"},
+  };
+  std::string expectedLog;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " / " + c.Formula);
+    Boxes.clear();
+    EXPECT_EQ(CheckMolecule(c.Name, c.Formula, Atoms, *Log), std::nullopt);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, c.Message);
+    EXPECT_EQ(Boxes[0].Caption, "Error");
+    expectedLog += std::string("\nError Message:\n") + c.Message;
+  }
+  EXPECT_EQ(LogText(), expectedLog);
+}
+
+// A count or weight beyond a double is a floating-point fault, not a quiet infinity.
+TEST_F(MoleculeCheck, OverflowIsAFault) {
+  for (const std::string& formula :
+       {"H1" + std::string(400, '0'), "H179" + std::string(306, '0')}) {
+    SCOPED_TRACE(formula.size());
+    EXPECT_THROW(CheckMolecule("Big", formula, Atoms, *Log), TFloatFault);
+  }
+  EXPECT_TRUE(Boxes.empty());
+}
+
+}  // namespace
