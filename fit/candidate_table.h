@@ -28,6 +28,6 @@ double CompoundDeviation(const TCHNMasses& masses, double oC, double oH, double 
 // (3 when none is listed), columns are padded with PadText: the Text to W with '.', the
 // "C:..;H:..;N:..;" part to W + 25, then the deviation × 100 in "0.00"; the header pads
 // "Composition" and "CHN" with '_' to the same columns and ends in "Deviation".
-//   W = 19:  "Composition________CHN_________________________Deviation"
+//   W = 19:  "Composition________CHN______________________Deviation"
 //            "C8H9NO (H2O)0.50...C:66.65;H:6.99;N:9.72;....0.00"
 std::vector<std::string> CandidateTable(const std::vector<TCHN>& sorted, double limit);

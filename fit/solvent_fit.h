@@ -25,8 +25,9 @@ void SolventFinalStage(const TAtomTable& atoms, const TCHNStage& stage,
 // the candidates of this run (emptied first): sorted best first when the table was made, as
 // found when a floating-point fault stopped the search, none on an input error or when the
 // final stage did not run.
-//   C8H9NO, 66.65 / 6.99 / 9.72, only Water checked: after the delta lines an empty line, the
-//   header and three rows "C8H9NO (H2O)0.50...C:66.65;H:6.99;N:9.71;....0.00" (or similar).
+//   C8H9NO with 66.65, 6.99, 9.72 and only Water checked: after the delta lines an empty line,
+//   the header and the three water estimates, best first:
+//   "C8H9NO (H2O)0.50...C:66.65;H:6.99;N:9.72;...0.00", then deviations 0.02 and 0.03.
 TCHNResult CalculateCHNWithSolvents(const TAtomTable& atoms, const TCHNInput& input,
                                     const std::vector<TSolventRow>& rows,
                                     std::vector<TCHN>* candidatesOut = nullptr,
