@@ -1,0 +1,261 @@
+// zelmora-cli chn with the solvent list: solvates whose found values are worked out here from
+// their composition must come out of the candidate table at deviation 0.00.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+namespace {
+
+// The shipped table's masses, in a file of the test's own.
+class ChnSolvents : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ofstream file(TablePath());
+    file << "Symbol Mass Name\n"
+            "H 1.008 Hydrogen\n"
+            "C 12.011 Carbon\n"
+            "N 14.007 Nitrogen\n"
+            "O 15.999 Oxygen\n"
+            "S 32.06 Sulfur\n"
+            "Cl 35.45 Chlorine\n";
+  }
+  static void TearDownTestSuite() { std::filesystem::remove(TablePath()); }
+  static std::string TablePath() {
+    return (std::filesystem::temp_directory_path() /
+            ("zelmora_chn_cli_" + std::to_string(::getpid()) + ".dat"))
+        .string();
+  }
+
+  static TCliRun Chn(std::vector<std::string> args) {
+    args.insert(args.begin(), "chn");
+    args.push_back("--table");
+    args.push_back(TablePath());
+    return RunCli(args);
+  }
+
+  // -C, -H and -N with the percentages of the composition, 4 decimals, as an analysis of the
+  // pure solvate would report them.
+  static std::vector<std::string> Found(const std::map<std::string, double>& counts) {
+    const std::map<std::string, double> masses = {{"H", 1.008},  {"C", 12.011}, {"N", 14.007},
+                                                  {"O", 15.999}, {"S", 32.06},  {"Cl", 35.45}};
+    double total = 0.0;
+    for (const auto& [symbol, count] : counts) total += count * masses.at(symbol);
+    std::vector<std::string> args;
+    for (const char* symbol : {"C", "H", "N"}) {
+      const auto found = counts.find(symbol);
+      const double mass = found == counts.end() ? 0.0 : found->second * masses.at(symbol);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.4f", mass / total * 100.0);
+      args.push_back(std::string("-") + symbol);
+      args.push_back(text);
+    }
+    return args;
+  }
+
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // The candidate rows of the table, best first: the lines after the header.
+  static std::vector<std::string> TableRows(const std::string& out) {
+    const std::vector<std::string> lines = Lines(out);
+    std::vector<std::string> rows;
+    bool inTable = false;
+    for (const std::string& line : lines) {
+      if (inTable) rows.push_back(line);
+      if (line.rfind("Composition_", 0) == 0) inTable = true;
+    }
+    return rows;
+  }
+
+  // The row of `text`, "" when the table does not list it.
+  static std::string RowOf(const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& row : rows)
+      if (row.rfind(text + ".", 0) == 0) return row;
+    return "";
+  }
+
+  // The deviation column of a table row: what follows the C/H/N part and its dots.
+  static std::string DeviationOf(const std::string& row) {
+    const std::size_t end = row.rfind(';');
+    if (end == std::string::npos) return "";
+    const std::size_t begin = row.find_first_not_of('.', end + 1);
+    return begin == std::string::npos ? "" : row.substr(begin);
+  }
+};
+
+const char* const kParacetamolPrecursorLines =
+    "CHN calc.: C: 71.09; H: 6.71; N: 10.36;\n"
+    "Calculated (C8 H9 N1 O1 ): \n"
+    "  C: 71.09; H: 6.71; N: 10.36; O: 11.84; \n"
+    "Molecular Weight: 135.166\n"
+    "Delta molecular weight (C): 9.0020\n"
+    "Delta molecular weight (H): -5.3806\n"
+    "Delta molecular weight (N): 8.9389\n";
+
+// The three single-element estimates of the water, worked by hand: 0.49970 from C (deviation
+// 0.0045 %), 0.49700 from H (0.0225 %), 0.49619 from N (0.0292 %).
+TEST_F(ChnSolvents, HemihydrateWithWaterAlone) {
+  const TCliRun run =
+      Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72", "--solvents", "Water"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out, std::string(kParacetamolPrecursorLines) +
+                         "\n"
+                         "Composition________CHN______________________Deviation\n"
+                         "C8H9NO (H2O)0.50...C:66.65;H:6.99;N:9.72;...0.00\n"
+                         "C8H9NO (H2O)0.50...C:66.67;H:6.99;N:9.72;...0.02\n"
+                         "C8H9NO (H2O)0.50...C:66.68;H:6.99;N:9.72;...0.03\n");
+
+  // The table beside the executable holds the same masses.
+  const TCliRun shipped =
+      RunCli({"chn", "C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72", "--solvents", "Water"});
+  EXPECT_EQ(shipped.Status, 0) << shipped.Err;
+  const std::vector<std::string> rows = TableRows(shipped.Out);
+  ASSERT_FALSE(rows.empty()) << shipped.Out;
+  EXPECT_EQ(rows[0], "C8H9NO (H2O)0.50...C:66.65;H:6.99;N:9.72;...0.00");
+}
+
+// Solvates worked out by hand. With only their own solvents checked the true solvate is the
+// best candidate; with the whole default list (and the added row) it is still listed at 0.00,
+// though exact triples of other solvents may tie with it.
+TEST_F(ChnSolvents, TableListsTheTrueSolvate) {
+  const struct {
+    const char* Name;
+    std::map<std::string, double> Counts;
+    std::string Solvents;  // the solvents of the solvate
+    std::string Add;       // and a row to add, if any
+    std::string Solvate;
+  } cases[] = {
+      {"hemihydrate", {{"C", 8}, {"H", 10}, {"N", 1}, {"O", 1.5}}, "Water", "", "C8H9NO (H2O)0.50"},
+      {"water and DCM",
+       {{"C", 8.25}, {"H", 10.5}, {"N", 1}, {"O", 1.5}, {"Cl", 0.5}},
+       "Water,DCM",
+       "",
+       "C8H9NO (CH2Cl2)0.25 (H2O)0.50"},
+      {"water, DCM and methanol",
+       {{"C", 8.35}, {"H", 10.9}, {"N", 1}, {"O", 1.6}, {"Cl", 0.5}},
+       "Methanol,DCM,Water",
+       "",
+       "C8H9NO (CH2Cl2)0.25 (CH4O)0.10 (H2O)0.50"},
+      {"dimethyl sulfoxide",
+       {{"C", 9}, {"H", 12}, {"N", 1}, {"O", 1.5}, {"S", 0.5}},
+       "DMSO",
+       "",
+       "C8H9NO (C2H6OS)0.50"},
+      {"added acetone",
+       {{"C", 9.5}, {"H", 12}, {"N", 1}, {"O", 1.5}},
+       "none",
+       "Acetone=CH3COCH3",
+       "C8H9NO (C3H6O)0.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> args = {"C8H9NO"};
+    const std::vector<std::string> found = Found(c.Counts);
+    args.insert(args.end(), found.begin(), found.end());
+    if (!c.Add.empty()) args.insert(args.end(), {"--add", c.Add});
+
+    std::vector<std::string> own = args;
+    own.insert(own.end(), {"--solvents", c.Solvents});
+    const TCliRun alone = Chn(own);
+    EXPECT_EQ(alone.Status, 0) << alone.Err;
+    const std::vector<std::string> rows = TableRows(alone.Out);
+    ASSERT_FALSE(rows.empty()) << alone.Out;
+    EXPECT_EQ(rows[0].substr(0, c.Solvate.size() + 1), c.Solvate + ".") << alone.Out;
+    EXPECT_EQ(DeviationOf(rows[0]), "0.00") << rows[0];
+
+    const TCliRun everything = Chn(args);
+    EXPECT_EQ(everything.Status, 0) << everything.Err;
+    const std::string row = RowOf(TableRows(everything.Out), c.Solvate);
+    EXPECT_EQ(DeviationOf(row), "0.00") << everything.Out;
+  }
+}
+
+// Added rows take their place in the list by name, which orders the solvents of a mixture.
+TEST_F(ChnSolvents, AddedRowsKeepNameOrder) {
+  std::vector<std::string> args = {"C8H9NO"};
+  const std::vector<std::string> found =
+      Found({{"C", 8.75}, {"H", 11.5}, {"N", 1}, {"O", 1.75}});  // 0.5 water, 0.25 acetone
+  args.insert(args.end(), found.begin(), found.end());
+  args.insert(args.end(), {"--solvents", "Water", "--add", ""});
+  const struct {
+    const char* Add;
+    const char* Solvate;
+  } cases[] = {
+      {"Acetone=CH3COCH3", "C8H9NO (C3H6O)0.25 (H2O)0.50"},
+      {"Zeton=CH3COCH3", "C8H9NO (H2O)0.50 (C3H6O)0.25"},
+      {"water=CH3COCH3", "C8H9NO (H2O)0.50 (C3H6O)0.25"},  // equal names: after the first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Add);
+    args.back() = c.Add;
+    const TCliRun run = Chn(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> rows = TableRows(run.Out);
+    ASSERT_FALSE(rows.empty()) << run.Out;
+    EXPECT_EQ(rows[0].substr(0, std::string(c.Solvate).size() + 1), std::string(c.Solvate) + ".");
+    EXPECT_EQ(DeviationOf(rows[0]), "0.00") << rows[0];
+  }
+}
+
+TEST_F(ChnSolvents, NoSolventNoTable) {
+  const TCliRun run =
+      Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72", "--solvents", "none"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, kParacetamolPrecursorLines);
+}
+
+// Pure nitrogen with 100 % N found: its N coefficient is 1.0 × 14.007 − 14.007 = 0, and the
+// estimate from N divides by it. The lines printed before stay.
+TEST_F(ChnSolvents, ZeroDivisorStopsWithTheFault) {
+  const TCliRun run = Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "100", "--solvents", "none",
+                           "--add", "Nitrogen=N"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "Floating point division by zero\n");
+  EXPECT_EQ(Lines(run.Out).back(), "Delta molecular weight (N): -121.1590");
+  EXPECT_EQ(run.Out.find("Composition"), std::string::npos);
+}
+
+TEST_F(ChnSolvents, BadSolventOptions) {
+  const struct {
+    std::vector<std::string> Options;
+    int Status;
+    std::string Err;  // a part of it
+  } cases[] = {
+      {{"--solvents", "Foo"}, 2, "\"Foo\""},
+      {{"--solvents", "Water,Foo"}, 2, "\"Foo\""},
+      {{"--solvents", "water"}, 2, "\"water\""},
+      {{"--solvents", ""}, 2, "\"\""},
+      {{"--solvents"}, 2, "zelmora-cli chn"},
+      {{"--add", "Acetone"}, 2, "NAME=FORMULA"},
+      {{"--add"}, 2, "zelmora-cli chn"},
+      {{"--add", "=H2O"}, 1, "Please, fill the fields!"},
+      {{"--add", "Acetone="}, 1, "Please, fill the fields!"},
+      {{"--add", "X=(H2O"}, 1, "Please, check brackets!"},
+      {{"--add", "X=CH3Q"}, 1, "Undefined atom: Q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Options));
+    std::vector<std::string> args = {"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const TCliRun run = Chn(args);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+  }
+}
+
+}  // namespace
