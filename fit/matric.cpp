@@ -7,9 +7,8 @@
 MPoint::MPoint(int count)
     : Count_(count), Values_(std::make_unique<double[]>(static_cast<std::size_t>(count))) {}
 
-double& MPoint::At(int index) {
-  if (index < 0 || index >= Count_) std::_Exit(1);
-  return Values_[static_cast<std::size_t>(index)];
+void MPoint::Abandon() {
+  std::_Exit(1);
 }
 
 Matric::Matric(int rowCount, int colCount) : RowCount_(rowCount), ColCount_(colCount) {
@@ -17,16 +16,6 @@ Matric::Matric(int rowCount, int colCount) : RowCount_(rowCount), ColCount_(colC
   Rows_.reserve(static_cast<std::size_t>(rowCount));
   for (int r = 0; r < rowCount; ++r)
     Rows_.push_back(std::make_unique<double[]>(static_cast<std::size_t>(colCount)));
-}
-
-double* Matric::Row(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= Rows_.size()) return nullptr;
-  return Rows_[static_cast<std::size_t>(index)].get();
-}
-
-const double* Matric::Row(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= Rows_.size()) return nullptr;
-  return Rows_[static_cast<std::size_t>(index)].get();
 }
 
 void Matric::ScaleRow(int row, double factor) {

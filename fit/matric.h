@@ -27,9 +27,14 @@ class MPoint {
   // The value at `index`, for reading and writing. An index outside 0 .. Count()-1 ends the
   // process at once with exit status 1 and no message: it can only come from a fault in the
   // solver's callers, never from the user's input.
-  double& At(int index);
+  double& At(int index) {
+    if (index < 0 || index >= Count_) Abandon();
+    return Values_[static_cast<std::size_t>(index)];
+  }
 
  private:
+  [[noreturn]] static void Abandon();
+
   int Count_;
   std::unique_ptr<double[]> Values_;
 };
@@ -50,8 +55,16 @@ class Matric {
 
   // The elements of row `index` (columns 0 .. ColCount()-1), or nullptr when there is no such
   // row (an index at or past RowCount(), or a matrix without storage).
-  double* Row(int index);
-  const double* Row(int index) const;
+  double* Row(int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < Rows_.size()
+               ? Rows_[static_cast<std::size_t>(index)].get()
+               : nullptr;
+  }
+  const double* Row(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < Rows_.size()
+               ? Rows_[static_cast<std::size_t>(index)].get()
+               : nullptr;
+  }
 
   // Every element of the row becomes factor × element.
   void ScaleRow(int row, double factor);
