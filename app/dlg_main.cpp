@@ -1,0 +1,389 @@
+#include "app/dlg_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCollator>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/dlg_add_mol.h"
+#include "app/fonts.h"
+#include "app/guarded.h"
+#include "app/icons.h"
+#include "app/message_boxes.h"
+#include "app/url_label.h"
+#include "fit/solvent_fit.h"
+
+namespace {
+
+template <class TWidget>
+TWidget* Make(QWidget* parent, const char* name) {
+  auto* widget = new TWidget(parent);
+  widget->setObjectName(name);
+  return widget;
+}
+
+template <class TWidget>
+TWidget* Make(QWidget* parent, const char* name, const QRect& place) {
+  TWidget* widget = Make<TWidget>(parent, name);
+  widget->setGeometry(place);
+  return widget;
+}
+
+// A label sized to its text, with its top left corner at (x, y).
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = Make<QLabel>(parent, name);
+  label->setText(text);
+  label->adjustSize();
+  label->move(x, y);
+  return label;
+}
+
+// A panel with a raised bevel of one pixel; its children sit inside the bevel.
+QFrame* MakePanel(QWidget* parent, const char* name) {
+  auto* panel = Make<QFrame>(parent, name);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  return panel;
+}
+
+QString FolderWithSlash(QString folder) {
+  if (!folder.endsWith('/')) folder += '/';
+  return folder;
+}
+
+std::string FileName(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) list.append(QString::fromStdString(line));
+  return list.join('\n');
+}
+
+// The address the link opens: the configured web page, or else the user guide beside the
+// program.
+QString LinkAddress(const QString& appPath) {
+  const QString page = QStringLiteral(ZELMORA_WEB_PAGE);
+  if (!page.isEmpty()) return page;
+  return QUrl::fromLocalFile(appPath + QStringLiteral(ZELMORA_GUIDE_FILE)).toString();
+}
+
+}  // namespace
+
+TdlgMain::TdlgMain(QWidget* parent) : TdlgMain(QCoreApplication::applicationDirPath(), parent) {}
+
+TdlgMain::TdlgMain(const QString& appPath, QWidget* parent) : QDialog(parent) {
+  CreateControls();
+  AppPath = FolderWithSlash(appPath);
+  URLLabel1->SetURL(LinkAddress(AppPath));
+  Log = std::make_unique<TLog>(FileName(AppPath + "log.data"));
+  LoadAtoms(FileName(AppPath + "ptable.dat"), Atoms);
+}
+
+TdlgMain::~TdlgMain() {
+  Log.reset();
+  Atoms = TAtomTable();
+  ClearCandidates();
+}
+
+template <class TSender, class TSignal>
+void TdlgMain::Bind(TSender* sender, TSignal signal, void (TdlgMain::*handler)()) {
+  connect(sender, signal, this,
+          [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+}
+
+void TdlgMain::CreateControls() {
+  setObjectName("dlgMain");
+  setWindowTitle("Zelmora V.1.0");
+  setWindowIcon(ApplicationIcon());
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(FormFont());
+  setFixedSize(750, 450);
+
+  auto* form = new QVBoxLayout(this);
+  form->setContentsMargins(0, 0, 0, 0);
+  form->setSpacing(0);
+  Splitter1 = Make<QSplitter>(this, "Splitter1");
+  Splitter1->setOrientation(Qt::Horizontal);
+  Splitter1->setHandleWidth(5);
+  Splitter1->setChildrenCollapsible(false);
+  Panel1 = MakePanel(Splitter1, "Panel1");
+  Panel2 = MakePanel(Splitter1, "Panel2");
+  Splitter1->addWidget(Panel1);
+  Splitter1->addWidget(Panel2);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  Splitter1->setSizes({570, 175});
+  Panel4 = MakePanel(this, "Panel4");
+  Panel4->setFixedHeight(16);
+  form->addWidget(Splitter1, 1);
+  form->addWidget(Panel4);
+
+  // The inputs and buttons, at their places in Panel1.
+  eEdit = Make<QLineEdit>(Panel1, "eEdit", QRect(3, 8, 322, 21));
+  // The labels of the observed values share the top of their edits (39); their text is
+  // centred on the edits' line, as the other labels are on theirs.
+  eC = Make<QLineEdit>(Panel1, "eC", QRect(65, 39, 39, 21));
+  eH = Make<QLineEdit>(Panel1, "eH", QRect(121, 39, 39, 21));
+  eN = Make<QLineEdit>(Panel1, "eN", QRect(177, 39, 39, 21));
+  Label4 = MakeLabel(Panel1, "Label4", "CHN obs.", 5, 39);
+  Label1 = MakeLabel(Panel1, "Label1", "C", 55, 39);
+  Label2 = MakeLabel(Panel1, "Label2", "H", 111, 39);
+  Label3 = MakeLabel(Panel1, "Label3", "N", 167, 39);
+  for (QLabel* label : {Label4, Label1, Label2, Label3}) {
+    label->setFixedHeight(21);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  bbCalcl = Make<QPushButton>(Panel1, "bbCalcl", QRect(224, 36, 103, 25));
+  bbCalcl->setText("Calculate CHN");
+  bbCalcl->setDefault(true);
+  Label5 = MakeLabel(Panel1, "Label5", "CHN calc.", 5, 74);
+  eCHN = Make<QLineEdit>(Panel1, "eCHN", QRect(64, 69, 232, 21));
+  eCHN->setReadOnly(true);
+  sbCopy = Make<QToolButton>(Panel1, "sbCopy", QRect(302, 68, 23, 22));
+  sbCopy->setAutoRaise(true);
+  sbCopy->setFocusPolicy(Qt::NoFocus);
+  sbCopy->setIcon(CopyIcon());
+  sbCopy->setToolTip("Copy to Clipboard");
+
+  GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1", QRect(368, 1, 153, 57));
+  GroupBox1->setTitle("Combined masses");
+  cbUseCombine = Make<QCheckBox>(GroupBox1, "cbUseCombine");
+  cbUseCombine->setText("Use");
+  cbUseCombine->setChecked(true);
+  cbUseCombine->adjustSize();
+  cbUseCombine->move(8, 16);
+  Label6 = MakeLabel(GroupBox1, "Label6", "Threshold", 9, 34);
+  eThreshold = Make<QLineEdit>(GroupBox1, "eThreshold", QRect(65, 30, 41, 21));
+  eThreshold->setText("0.5");
+  Label7 = MakeLabel(GroupBox1, "Label7", "DA", 113, 34);
+  bbCalcMass = Make<QPushButton>(Panel1, "bbCalcMass", QRect(418, 58, 103, 25));
+  bbCalcMass->setText("Calculate Mass");
+
+  // The result memo fills Panel3, which sits at the bottom of Panel1.
+  auto* panel1Layout = new QVBoxLayout(Panel1);
+  panel1Layout->setContentsMargins(1, 1, 1, 1);
+  panel1Layout->setSpacing(0);
+  Panel3 = MakePanel(Panel1, "Panel3");
+  Panel3->setFixedHeight(325);
+  panel1Layout->addStretch(1);
+  panel1Layout->addWidget(Panel3);
+  auto* panel3Layout = new QVBoxLayout(Panel3);
+  panel3Layout->setContentsMargins(1, 1, 1, 1);
+  mMemo = Make<QPlainTextEdit>(Panel3, "mMemo");
+  mMemo->setFont(MemoFont());
+  mMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mMemo->setWordWrapMode(QTextOption::NoWrap);
+  mMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  panel3Layout->addWidget(mMemo);
+
+  CreateSolventList();
+  bbAdd = Make<QPushButton>(Panel2, "bbAdd", QRect(9, 337, 75, 25));
+  bbAdd->setText("Add");
+  bbAdd->setIcon(AddIcon());
+  bbExit = Make<QPushButton>(Panel2, "bbExit", QRect(100, 400, 75, 25));
+  bbExit->setText("Close");
+  bbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+  auto* panel4Layout = new QHBoxLayout(Panel4);
+  panel4Layout->setContentsMargins(1, 1, 1, 1);
+  panel4Layout->addStretch(1);
+  URLLabel1 = Make<TURLLabel>(Panel4, "URLLabel1");
+  URLLabel1->setFixedSize(173, 14);
+  URLLabel1->setText(QString("my website") + QString(30, ' ') + "Visit m");
+  URLLabel1->SetCaption(QString("Visit my website") + QString(30, ' '));
+  URLLabel1->SetAnimate(true);
+  URLLabel1->SetDelay(500);
+  panel4Layout->addWidget(URLLabel1);
+
+  setTabOrder(eEdit, eC);
+  setTabOrder(eC, eH);
+  setTabOrder(eH, eN);
+  setTabOrder(eN, bbCalcl);
+  setTabOrder(bbCalcl, eCHN);
+  setTabOrder(eCHN, cbUseCombine);
+  setTabOrder(cbUseCombine, eThreshold);
+  setTabOrder(eThreshold, bbCalcMass);
+  setTabOrder(bbCalcMass, mMemo);
+  setTabOrder(mMemo, lvAdds);
+  setTabOrder(lvAdds, bbAdd);
+  setTabOrder(bbAdd, bbExit);
+
+  Bind(bbCalcl, &QPushButton::clicked, &TdlgMain::bbCalclClick);
+  Bind(bbCalcMass, &QPushButton::clicked, &TdlgMain::bbCalcMassClick);
+  Bind(sbCopy, &QToolButton::clicked, &TdlgMain::sbCopyClick);
+  Bind(bbAdd, &QPushButton::clicked, &TdlgMain::bbAddClick);
+  Bind(pmiSelectall, &QAction::triggered, &TdlgMain::pmiSelectallClick);
+  Bind(pmiSelectNone, &QAction::triggered, &TdlgMain::pmiSelectNoneClick);
+  Bind(pmiInvert, &QAction::triggered, &TdlgMain::pmiInvertClick);
+  connect(bbExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TdlgMain::CreateSolventList() {
+  auto* panel2Layout = new QVBoxLayout(Panel2);
+  panel2Layout->setContentsMargins(1, 1, 1, 1);
+  panel2Layout->setSpacing(0);
+  lvAdds = Make<QTableWidget>(Panel2, "lvAdds");
+  lvAdds->setFixedHeight(332);
+  panel2Layout->addWidget(lvAdds);
+  panel2Layout->addStretch(1);
+
+  lvAdds->setColumnCount(2);
+  lvAdds->setHorizontalHeaderLabels({"Name", "Composition"});
+  lvAdds->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lvAdds->horizontalHeader()->setStretchLastSection(true);
+  lvAdds->horizontalHeader()->setSectionsClickable(false);
+  lvAdds->horizontalHeader()->setHighlightSections(false);
+  lvAdds->setColumnWidth(0, 78);
+  lvAdds->verticalHeader()->setVisible(false);
+  const int rowHeight = lvAdds->fontMetrics().height() + 4;
+  lvAdds->verticalHeader()->setMinimumSectionSize(rowHeight);
+  lvAdds->verticalHeader()->setDefaultSectionSize(rowHeight);
+  lvAdds->setShowGrid(true);
+  lvAdds->setWordWrap(false);
+  lvAdds->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvAdds->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvAdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvAdds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  pmMenu = Make<QMenu>(lvAdds, "pmMenu");
+  pmiSelectall = pmMenu->addAction("Select All");
+  pmiSelectall->setObjectName("pmiSelectall");
+  pmiSelectNone = pmMenu->addAction("Select None");
+  pmiSelectNone->setObjectName("pmiSelectNone");
+  pmiInvert = pmMenu->addAction("Invert");
+  pmiInvert->setObjectName("pmiInvert");
+  lvAdds->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lvAdds, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& place) { pmMenu->popup(lvAdds->viewport()->mapToGlobal(place)); });
+
+  for (const TSolventRow& row : DefaultSolventRows()) InsertSolventRow(row);
+  // 78 px hold the names beside a small check box; a platform whose check box is wider gets
+  // the width the default names need.
+  lvAdds->resizeColumnToContents(0);
+  lvAdds->setColumnWidth(0, std::max(78, lvAdds->columnWidth(0)));
+}
+
+void TdlgMain::InsertSolventRow(const TSolventRow& row) {
+  const QString name = QString::fromStdString(row.Name);
+  QCollator collator{QLocale()};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  int place = lvAdds->rowCount();
+  for (int r = 0; r < lvAdds->rowCount(); ++r) {
+    if (collator.compare(name, lvAdds->item(r, 0)->text()) < 0) {
+      place = r;
+      break;
+    }
+  }
+  lvAdds->insertRow(place);
+  auto* caption = new QTableWidgetItem(name);
+  caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  caption->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
+  auto* composition = new QTableWidgetItem(QString::fromStdString(row.Composition));
+  composition->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  lvAdds->setItem(place, 0, caption);
+  lvAdds->setItem(place, 1, composition);
+}
+
+std::vector<TSolventRow> TdlgMain::SolventRows() const {
+  std::vector<TSolventRow> rows;
+  for (int r = 0; r < lvAdds->rowCount(); ++r) {
+    const QTableWidgetItem* caption = lvAdds->item(r, 0);
+    rows.push_back({caption->text().toStdString(), lvAdds->item(r, 1)->text().toStdString(),
+                    caption->checkState() == Qt::Checked});
+  }
+  return rows;
+}
+
+void TdlgMain::SetEveryCheck(bool (*state)(bool checked)) {
+  for (int r = 0; r < lvAdds->rowCount(); ++r) {
+    QTableWidgetItem* caption = lvAdds->item(r, 0);
+    caption->setCheckState(state(caption->checkState() == Qt::Checked) ? Qt::Checked
+                                                                       : Qt::Unchecked);
+  }
+}
+
+void TdlgMain::ClearCandidates() {
+  Candidates.clear();
+}
+
+void TdlgMain::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!Shown && !event->spontaneous()) {
+    Shown = true;
+    Guarded([this] { FormShow(); });
+  }
+}
+
+void TdlgMain::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TdlgMain::FormShow() {
+  SetEveryCheck([](bool) { return true; });
+}
+
+void TdlgMain::pmiSelectallClick() {
+  SetEveryCheck([](bool) { return true; });
+}
+
+void TdlgMain::pmiSelectNoneClick() {
+  SetEveryCheck([](bool) { return false; });
+}
+
+void TdlgMain::pmiInvertClick() {
+  SetEveryCheck([](bool checked) { return !checked; });
+}
+
+void TdlgMain::bbAddClick() {
+  TdlgAddMol dlgAddMol(Atoms, *Log, this);
+  if (dlgAddMol.exec() != QDialog::Accepted) return;
+  InsertSolventRow(
+      {dlgAddMol.eName->text().toStdString(), dlgAddMol.eFormula->text().toStdString(), false});
+}
+
+void TdlgMain::sbCopyClick() {
+  QApplication::clipboard()->setText(eCHN->text());
+}
+
+void TdlgMain::bbCalclClick() {
+  mMemo->clear();
+  ClearCandidates();
+  const TCHNInput input{eEdit->text().toStdString(), eC->text().toStdString(),
+                        eH->text().toStdString(), eN->text().toStdString()};
+  const TCHNResult result = CalculateCHNWithSolvents(Atoms, input, SolventRows(), &Candidates);
+  mMemo->setPlainText(JoinLines(result.Lines));
+  if (result.CHNText) eCHN->setText(QString::fromStdString(*result.CHNText));
+  if (result.Fault) ShowExceptionMessage(QString::fromStdString(*result.Fault));
+}
+
+void TdlgMain::bbCalcMassClick() {}

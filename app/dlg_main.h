@@ -1,0 +1,118 @@
+#pragma once
+// TdlgMain: the main window. The formula and the observed C, H and N percentages, the two
+// commands (Calculate CHN, the default button, so Enter in any edit field runs it; Calculate
+// Mass), the result memo, the solvent list with its commands, and the scrolling link.
+//
+// The window owns the element table, the candidates of the last Calculate CHN run and the log
+// (log.data beside the element table).
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "chem/element_table.h"
+#include "fit/solvent_search.h"
+#include "fit/solvents.h"
+#include "log/log.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+class QKeyEvent;
+class QSplitter;
+class QTableWidget;
+class QToolButton;
+class TURLLabel;
+
+class TdlgMain : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The program's window: its folder is the executable's.
+  explicit TdlgMain(QWidget* parent = nullptr);
+  // A window whose element table and log are the files ptable.dat and log.data in `appPath`
+  // (a folder, with or without its final '/').
+  // Throws TTableError when ptable.dat cannot be read or holds a malformed line.
+  explicit TdlgMain(const QString& appPath, QWidget* parent = nullptr);
+  // Closes the log first, then frees the element table and the candidates.
+  ~TdlgMain() override;
+
+  // The solvent list as the search reads it: every row of lvAdds in order, with its check.
+  std::vector<TSolventRow> SolventRows() const;
+
+  QFrame* Panel1;
+  QSplitter* Splitter1;
+  QFrame* Panel2;
+  QFrame* Panel4;
+  QLineEdit* eEdit;
+  QLabel* Label4;
+  QLabel* Label1;
+  QLineEdit* eC;
+  QLabel* Label2;
+  QLineEdit* eH;
+  QLabel* Label3;
+  QLineEdit* eN;
+  QPushButton* bbCalcl;
+  QLabel* Label5;
+  QLineEdit* eCHN;
+  QToolButton* sbCopy;
+  QGroupBox* GroupBox1;
+  QCheckBox* cbUseCombine;
+  QLabel* Label6;
+  QLineEdit* eThreshold;
+  QLabel* Label7;
+  QPushButton* bbCalcMass;
+  QFrame* Panel3;
+  QPlainTextEdit* mMemo;
+  QTableWidget* lvAdds;
+  QPushButton* bbAdd;
+  QPushButton* bbExit;
+  TURLLabel* URLLabel1;
+  QMenu* pmMenu;
+  QAction* pmiSelectall;
+  QAction* pmiSelectNone;
+  QAction* pmiInvert;
+
+  // Candidates of the last Calculate CHN run, best first; emptied when the next run starts.
+  std::vector<TCHN> Candidates;
+  // The folder of ptable.dat and log.data, ending in '/'.
+  QString AppPath;
+  TAtomTable Atoms;
+  std::unique_ptr<TLog> Log;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // Esc does not close the main window (a dialog's default).
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateSolventList();
+  // Binds a signal of `sender` to a handler of this window, run through Guarded.
+  template <class TSender, class TSignal>
+  void Bind(TSender* sender, TSignal signal, void (TdlgMain::*handler)());
+
+  // The row's check box and texts; a new row is inserted where the caption order puts it.
+  void InsertSolventRow(const TSolventRow& row);
+  void SetEveryCheck(bool (*state)(bool checked));
+  void ClearCandidates();
+
+  void FormShow();
+  void bbCalclClick();
+  void bbCalcMassClick();
+  void pmiSelectallClick();
+  void pmiSelectNoneClick();
+  void pmiInvertClick();
+  void bbAddClick();
+  void sbCopyClick();
+
+  bool Shown = false;
+};

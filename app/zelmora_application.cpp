@@ -1,0 +1,25 @@
+#include "app/zelmora_application.h"
+
+#include <QLocale>
+#include <clocale>
+
+#include "app/guarded.h"
+#include "chem/numbers.h"
+
+TZelmoraApplication::TZelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TZelmoraApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  Guarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
+void UseUserDecimalSeparator() {
+  std::setlocale(LC_NUMERIC, "C");
+  const QString point = QLocale().decimalPoint();
+  // The core writes a single byte; a separator outside ASCII keeps the '.'.
+  if (point.size() == 1 && point.at(0).unicode() < 0x80)
+    SetDecimalSeparator(static_cast<char>(point.at(0).unicode()));
+  else
+    SetDecimalSeparator('.');
+}
