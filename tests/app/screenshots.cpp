@@ -1,0 +1,77 @@
+// Draws the pictures of the windows that the README shows: the main window after a Calculate
+// CHN with a candidate table, and the isotope pattern window. Run by tools/screenshots.sh:
+//   zelmora_screenshots FOLDER     writes FOLDER/main-window.png and FOLDER/isotope-pattern.png
+// It runs from the build's bin folder, beside ptable.dat.
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/dlg_main.h"
+#include "app/dlg_mass.h"
+#include "app/message_boxes.h"
+#include "app/url_label.h"
+#include "app/zelmora_application.h"
+
+namespace {
+
+bool Save(QWidget* window, const QString& file) {
+  const bool saved = window->grab().save(file);
+  std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "cannot write",
+               qPrintable(file));
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TZelmoraApplication application(argc, argv);
+  QApplication::setApplicationName("Zelmora");
+  UseUserDecimalSeparator();
+  InstallMessageBoxes();
+  SetHeadless(true);
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: zelmora_screenshots FOLDER\n");
+    return 2;
+  }
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+  TdlgMain window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  window.URLLabel1->SetAnimate(false);
+  window.eEdit->setText("C8H9NO");
+  window.eC->setText("66.65");
+  window.eH->setText("6.99");
+  window.eN->setText("9.72");
+  window.bbCalcl->click();
+  QTest::qWait(100);
+  bool ok = Save(&window, folder.filePath("main-window.png"));
+
+  window.eEdit->setText("C8H9NO");
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* pattern = qobject_cast<TdlgMass*>(QApplication::activeModalWidget())) {
+      poll.stop();
+      QTest::qWait(100);
+      ok = Save(pattern, folder.filePath("isotope-pattern.png")) && ok;
+      pattern->reject();
+    }
+  });
+  poll.start();
+  QTimer::singleShot(10000, [&] {
+    if (QApplication::activeModalWidget() != nullptr) {
+      std::fprintf(stderr, "the isotope pattern window did not close\n");
+      ok = false;
+      QApplication::activeModalWidget()->close();
+    }
+  });
+  window.bbCalcMass->click();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,107 @@
+// The built program without a readable element table: one box with the table's message, no
+// window, exit status 0. On the offscreen platform the program writes its boxes to stderr and
+// does not wait for an answer, so the box is read there.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int Status = -1;  // exit status; -1 when it did not exit by itself within the time
+  std::string Err;
+};
+
+// Runs `program` on the offscreen platform; a program still running after 30 s (a window
+// waiting for a user) is killed.
+TRun RunOffscreen(const fs::path& program) {
+  const fs::path errPath = program.parent_path() / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string name = program.string();
+  char* argv[] = {name.data(), nullptr};
+
+  TRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) == 0) {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (status != -1 && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream err(errPath);
+  std::ostringstream text;
+  text << err.rdbuf();
+  run.Err = text.str();
+  return run;
+}
+
+TEST(Startup, WithoutAReadableElementTableShowsOneBoxAndNoWindow) {
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  const struct {
+    const char* Name;
+    const char* Table;  // nullptr: no ptable.dat
+    std::string Message;
+  } cases[] = {
+      {"missing", nullptr, "Cannot open file "},
+      {"malformed", "Symbol Mass Name\nH 1.008 Hydrogen 1.0078 99.9885 2.0141\n", "line 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path folder =
+        fs::temp_directory_path() / ("zelmora_startup_" + std::to_string(getpid()) + "_" + c.Name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(bin / "zelmora", folder / "zelmora");
+    if (c.Table != nullptr) std::ofstream(folder / "ptable.dat") << c.Table;
+
+    const TRun run = RunOffscreen(folder / "zelmora");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    // One box, captioned with the program's name (Qt may add warnings of its own).
+    std::vector<std::string> boxes;
+    std::istringstream lines(run.Err);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("Zelmora: ", 0) == 0) boxes.push_back(line);
+    ASSERT_EQ(boxes.size(), 1u) << run.Err;
+    EXPECT_NE(boxes[0].find(c.Message), std::string::npos) << boxes[0];
+    if (c.Table == nullptr) {
+      EXPECT_EQ(boxes[0], "Zelmora: Cannot open file " + (folder / "ptable.dat").string());
+    }
+    fs::remove_all(folder);
+  }
+}
+
+}  // namespace
