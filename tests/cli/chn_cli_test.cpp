@@ -126,6 +126,13 @@ TEST_F(ChnSolvents, HemihydrateWithWaterAlone) {
   const std::vector<std::string> rows = TableRows(shipped.Out);
   ASSERT_FALSE(rows.empty()) << shipped.Out;
   EXPECT_EQ(rows[0], "C8H9NO (H2O)0.50...C:66.65;H:6.99;N:9.72;...0.00");
+
+  // Every default solvent: exact triples of other solvents come first, the water is still
+  // listed at 0.00.
+  const TCliRun all = Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72"});
+  EXPECT_EQ(all.Status, 0) << all.Err;
+  EXPECT_EQ(all.Out.rfind(kParacetamolPrecursorLines, 0), 0u) << all.Out;
+  EXPECT_EQ(DeviationOf(RowOf(TableRows(all.Out), "C8H9NO (H2O)0.50")), "0.00") << all.Out;
 }
 
 // Solvates worked out by hand. With only their own solvents checked the true solvate is the
