@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
   QTest::qWait(100);
   bool ok = Save(&window, folder.filePath("main-window.png"));
 
-  window.eEdit->setText("C8H9NO");
+  // Two bromines make the pattern's 1 : 2 : 1 triplet.
+  window.eEdit->setText("C6H4Br2");
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
