@@ -14,13 +14,13 @@
 #include "log/float_fault.h"
 
 const char* const kChnUsage =
-    "zelmora-cli chn FORMULA [-C TEXT] [-H TEXT] [-N TEXT] [--table FILE]\n"
+    "zelmora-cli chn FORMULA|- [-C TEXT] [-H TEXT] [-N TEXT] [--table FILE]\n"
     "                [--solvents NAMES] [--add NAME=FORMULA]...\n"
-    "  Composition, molecular weight and C/H/N percentages of FORMULA; with -C, -H and -N\n"
-    "  (the percentages an elemental analysis found, read as typed) the delta lines, and with\n"
-    "  all three the solvates that explain them, best first. --solvents picks the solvent\n"
-    "  rows to try by name, comma-separated (all, the default, or none); --add adds a solvent\n"
-    "  row, always tried.\n";
+    "  Composition, molecular weight and C/H/N percentages of FORMULA (- reads it from\n"
+    "  stdin); with -C, -H and -N (the percentages an elemental analysis found, read as\n"
+    "  typed) the delta lines, and with all three the solvates that explain them, best first.\n"
+    "  --solvents picks the solvent rows to try by name, comma-separated (all, the default,\n"
+    "  or none); --add adds a solvent row, always tried.\n";
 
 namespace {
 
@@ -81,7 +81,7 @@ int RunChnCommand(int argc, char** argv) {
       std::fputs(kChnUsage, stdout);
       return kExitOk;
     } else if (!haveFormula) {
-      input.Formula = arg;
+      input.Formula = FormulaArgument(arg);
       haveFormula = true;
     } else {
       ok = false;

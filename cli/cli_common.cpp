@@ -27,6 +27,17 @@ std::unique_ptr<TCliSession> StartSession(const std::string& tableFile) {
   return session;
 }
 
+std::string FormulaArgument(const std::string& arg) {
+  if (arg != "-") return arg;
+  std::string text;
+  char buffer[65536];
+  std::size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, read);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
 void PrintLines(std::FILE* out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     std::fwrite(line.data(), 1, line.size(), out);

@@ -30,5 +30,9 @@ struct TCliSession {
 // returns nullptr (the caller exits with kExitStartup).
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile);
 
+// The text of a FORMULA argument as typed; "-" reads it from standard input instead (for
+// formulas longer than a command line takes), without one final line break.
+std::string FormulaArgument(const std::string& arg);
+
 // Prints memo lines, one per line, on `out`.
 void PrintLines(std::FILE* out, const std::vector<std::string>& lines);
