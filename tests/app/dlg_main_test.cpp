@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -110,6 +111,12 @@ TEST_F(CalculateChnTest, MemoAndCalculatedLineAreTheCommandLinePrograms) {
     EXPECT_EQ(MemoHasCandidateTable(), c.CandidateTable);
   }
   EXPECT_TRUE(Watcher.Boxes().empty());
+}
+
+TEST_F(CalculateChnTest, TheMemosFontGivesEveryCharacterOneCellSoTheTableLinesUp) {
+  const QFontMetrics metrics(Window->mMemo->font());
+  for (const char* text : {"i", "W", ".", "_", " ", "0"})
+    EXPECT_EQ(metrics.horizontalAdvance(text), metrics.horizontalAdvance("m")) << text;
 }
 
 TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndKeepsTheCalculatedLine) {
