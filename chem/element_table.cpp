@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "chem/numbers.h"
+#include "log/float_fault.h"
 
 TAtomIni& TAtomTable::Add() {
   Atoms_.push_back(std::make_unique<TAtomIni>());
@@ -73,9 +74,19 @@ bool LoadAtomsFromText(std::string_view content, const std::string& fileName, TA
 
     const std::vector<std::string> fields = SplitText(line, ' ');
     if (fields.size() < 3) continue;
+    // A number too large for a double cannot be an atomic mass or an abundance: refuse the
+    // table with the place, as for a missing abundance.
+    auto number = [&](const std::string& field) {
+      try {
+        return ReadNumber(field);
+      } catch (const TFloatFault&) {
+        throw TTableError(fileName + ", line " + std::to_string(lineNumber) + ": the number " +
+                          field.substr(0, 40) + " is too large");
+      }
+    };
     TAtomIni& atom = atoms.Add();
     atom.Symbol = fields[0];
-    atom.Mass = ReadNumber(fields[1]);
+    atom.Mass = number(fields[1]);
     atom.Remark = fields[2];
     if (fields.size() < 5) continue;
     atom.Isotopes.emplace();
@@ -85,7 +96,7 @@ bool LoadAtomsFromText(std::string_view content, const std::string& fileName, TA
                           "of mass " + fields[k] + " of " + atom.Symbol +
                           " has no abundance (isotopes are mass and percent pairs)");
       }
-      atom.Isotopes->push_back({ReadNumber(fields[k]), ReadNumber(fields[k + 1]) * 0.01});
+      atom.Isotopes->push_back({number(fields[k]), number(fields[k + 1]) * 0.01});
     }
   }
   return true;

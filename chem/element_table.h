@@ -85,7 +85,9 @@ std::vector<std::string> SplitText(std::string_view text, char separator);
 // true when it completes. Throws TTableError:
 //   - "Cannot open file " + fileName when the file cannot be opened or read;
 //   - for a line with an isotope mass and no abundance (an even field count of 6 or more), a
-//     message naming the file, the line number and the isotope whose abundance is missing.
+//     message naming the file, the line number and the isotope whose abundance is missing;
+//   - for a number too large for a double (a mass of 1e999), a message naming the file, the
+//     line number and the number.
 // Records appended before a failure stay in `atoms`.
 bool LoadAtoms(const std::string& fileName, TAtomTable& atoms);
 

@@ -107,6 +107,20 @@ TEST(LoadAtoms, IsotopeWithoutAbundanceNamesFileLineAndIsotope) {
   EXPECT_EQ(atoms[1].Isotopes->size(), 1u);
 }
 
+TEST(LoadAtoms, NumberBeyondADoubleNamesFileAndLine) {
+  for (const char* line : {"C 1e999 Carbon", "C 12 Carbon 12 1e400", "C 12 Carbon 1e309 99"}) {
+    SCOPED_TRACE(line);
+    TAtomTable atoms;
+    try {
+      LoadAtomsFromText(std::string("header\nH 1.008 Hydrogen\n") + line, "ptable.dat", atoms);
+      ADD_FAILURE() << "no error";
+    } catch (const TTableError& error) {
+      EXPECT_NE(std::string(error.what()).find("ptable.dat, line 3"), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 TEST(LoadAtoms, UnopenableFileNamesTheFile) {
   const std::string missing = "/nonexistent_zelmora_folder/ptable.dat";
   const std::string folder = std::filesystem::temp_directory_path().string();

@@ -23,7 +23,9 @@ struct TCliRun {
   int Status = -1;  // exit status, or -1 when the program did not exit normally
   int Signal = 0;   // the signal that ended it, if one did
   double Seconds = 0.0;
-  long MaxRssKb = 0;  // peak resident memory of the child
+  // Peak resident memory of the child. Linux keeps the high-water mark across exec, so this
+  // includes the test's own memory at the spawn: an upper bound.
+  long MaxRssKb = 0;
 };
 
 inline std::filesystem::path TestBinFolder() {

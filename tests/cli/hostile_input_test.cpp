@@ -1,0 +1,204 @@
+// Hostile input through zelmora-cli, end to end: every row must end with a result or a clear
+// message and its exit status, within a time and memory bound (a hang or runaway guard, not a
+// speed measurement: the benchmarks measure speed). The figures are printed for the record.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 10.0;  // sanitizer builds run several times slower
+#else
+constexpr double kSlowdown = 1.0;
+#endif
+constexpr double kMaxSeconds = 2.0;
+constexpr long kMaxRssKb = 1024L * 1024L;
+
+struct THostileRow {
+  std::string Name;
+  std::vector<std::string> Args;
+  std::string Stdin;
+  int Status;
+  std::string Expect;  // a part of stdout (status 0) or of stderr (otherwise); "" for none
+};
+
+void RunRows(const std::vector<THostileRow>& rows) {
+  for (const THostileRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const TCliRun run = RunCli(row.Args, row.Stdin);
+    std::printf("[ hostile ] %-44s exit %d  %7.3f s  %8ld kB\n", row.Name.c_str(), run.Status,
+                run.Seconds, run.MaxRssKb);
+    EXPECT_EQ(run.Signal, 0);
+    EXPECT_EQ(run.Status, row.Status) << run.Err.substr(0, 300);
+    const std::string& where = row.Status == 0 ? run.Out : run.Err;
+    EXPECT_NE(where.find(row.Expect), std::string::npos)
+        << "expected \"" << row.Expect.substr(0, 80) << "\" in \"" << where.substr(0, 300) << "\"";
+    if (row.Status != 0) EXPECT_FALSE(run.Err.empty());
+    EXPECT_LT(run.Seconds, kMaxSeconds * kSlowdown);
+    EXPECT_LT(run.MaxRssKb, kMaxRssKb);
+  }
+}
+
+TEST(HostileInput, Formulas) {
+  RunRows({
+      {"1 MB of C", {"chn", "-"}, std::string(1 << 20, 'C'), 0, "Calculated (C1048576 ): "},
+      {"100 000 nested brackets",
+       {"chn", "-"},
+       std::string(100000, '(') + "H" + std::string(100000, ')'),
+       1,
+       "nested too deeply"},
+      {"100 000 open brackets",
+       {"chn", "-"},
+       std::string(100000, '('),
+       1,
+       "Please, check brackets!"},
+      {"(H)1e400: no exponent in counts", {"chn", "(H)1e400"}, "", 1, "Undefined atom: e"},
+      {"C1e308H1e308", {"chn", "C1e308H1e308"}, "", 1, "Undefined atom: e"},
+      {"C.", {"chn", "C."}, "", 0, "Calculated (C0 ): \n  C: 0.00; \nMolecular Weight: 1\n"},
+      {"lone (", {"chn", "("}, "", 1, "Please, check brackets!"},
+      {"control character ends the formula", {"chn", "CH4\x01H2O"}, "", 0, "Calculated (C1 H4 ): "},
+      {"NUL byte ends the formula",
+       {"chn", "-"},
+       std::string("CH4\0H2O", 7),
+       0,
+       "Calculated (C1 H4 ): "},
+      {"invalid UTF-8 ends the formula", {"chn", "C\xff\xfeH"}, "", 0, "Calculated (C1 ): "},
+      {"count 99999999999999999999",
+       {"chn", "C99999999999999999999"},
+       "",
+       0,
+       "Calculated (C1E20 ): \n  C: 100.00; \nMolecular Weight: 1.2011E21"},
+      {"count beyond a double",
+       {"chn", "C" + std::string(400, '9')},
+       "",
+       1,
+       "Floating point overflow"},
+      {"multipliers overflowing together",
+       {"chn", "((H)1" + std::string(300, '0') + ")1" + std::string(300, '0')},
+       "",
+       1,
+       "Floating point overflow"},
+  });
+}
+
+TEST(HostileInput, ObservedTexts) {
+  auto chn = [](const std::string& c) {
+    return std::vector<std::string>{"chn", "C8H9NO", "-C", c, "-H", "6.99", "-N", "9.72"};
+  };
+  RunRows({
+      {"observed 1e-310", chn("1e-310"), "", 1, "Floating point overflow"},
+      {"observed -5", chn("-5"), "", 0, "Delta molecular weight (C): -2056.9260"},
+      {"observed 1e400", chn("1e400"), "", 1, "Floating point overflow"},
+      {"observed nan", chn("nan"), "", 0, "Delta molecular weight (H): -5.3806"},
+      {"observed inf", chn("inf"), "", 0, "Delta molecular weight (N): 8.9389"},
+      {"observed letters", chn("abc"), "", 0, "Molecular Weight: 135.166"},
+      {"observed 10 000 digits", chn(std::string(10000, '9')), "", 1, "Floating point overflow"},
+      {"observed 10 000 decimals", chn("66." + std::string(10000, '6')), "", 0,
+       "Delta molecular weight (C): 8.9660"},
+  });
+}
+
+// Solvent rows with counts of two decimals, so that no three of them are linearly dependent.
+std::vector<std::string> ManySolventRows(int count) {
+  std::vector<std::string> args;
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> hundredths(1, 999);
+  for (int i = 0; i < count; ++i) {
+    char row[96];
+    std::snprintf(row, sizeof row, "S%03d=C%d.%02dH%d.%02dO%d.%02dN0.%02d", i,
+                  hundredths(random) / 100, hundredths(random) % 100, hundredths(random) / 50,
+                  hundredths(random) % 100, hundredths(random) / 300, hundredths(random) % 100,
+                  hundredths(random) % 100);
+    args.push_back("--add");
+    args.push_back(row);
+  }
+  return args;
+}
+
+TEST(HostileInput, SolventRows) {
+  const std::vector<std::string> found{"chn", "C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = found;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  RunRows({
+      {"200 added rows", with(ManySolventRows(200)), "", 0, "C8H9NO (H2O)0.50"},
+      {"a row that does not parse", with({"--add", "Bad=(H2O"}), "", 1, "Please, check brackets!"},
+      {"a row with an undefined atom", with({"--add", "Bad=CH3Xq"}), "", 1, "Undefined atom: X"},
+      {"duplicate names", with({"--add", "Water=H2O", "--solvents", "Water"}), "", 0,
+       "C8H9NO (H2O)0.50"},
+      {"an empty composition", with({"--add", "Nothing= ", "--solvents", "Water"}), "", 0,
+       "C8H9NO (H2O)0.50"},
+      {"an empty formula field", with({"--add", "Nothing="}), "", 1, "Please, fill the fields!"},
+  });
+}
+
+// Element tables in files of the test's own.
+class HostileTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder_ =
+        std::filesystem::temp_directory_path() / ("zelmora_hostile_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(Folder_); }
+
+  std::string Table(const std::string& name, const std::string& content) {
+    const auto path = Folder_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+  std::filesystem::path Folder_;
+};
+
+TEST_F(HostileTable, ElementTables) {
+  const std::string good = "C 12.011 Carbon 12 98.93 13.00335483507 1.07\nH 1.008 Hydrogen\n";
+  std::string many = "header\n";
+  for (int i = 0; i < 100000; ++i) many += "X" + std::to_string(i) + " 1 Junk\n";
+  many += good;
+  std::string longLine = "header\nH 1.008 Hydrogen\nC 12.011 Carbon";
+  while (longLine.size() < (1 << 20)) longLine += " 12 0.0001";
+  std::string junk;
+  std::mt19937 random(7);
+  for (int i = 0; i < 65536; ++i) junk += static_cast<char>(random() & 0xff);
+
+  auto chn = [](const std::string& table) {
+    return std::vector<std::string>{"chn", "C6H6", "--table", table};
+  };
+  const std::string missing = (Folder_ / "missing.dat").string();
+  RunRows({
+      {"table missing", chn(missing), "", 3, "Cannot open file " + missing},
+      {"table is a folder", chn(Folder_.string()), "", 3, "Cannot open file"},
+      {"table empty", chn(Table("empty", "")), "", 1, "Undefined atom: CUndefined atom: H"},
+      {"table header only", chn(Table("header", "C 12.011 Carbon\n")), "", 1, "Undefined atom: C"},
+      {"odd isotope field", chn(Table("odd", "h\nH 1 Hydrogen 1 99 2\n")), "", 3, "line 2"},
+      {"tabs join fields", chn(Table("tabs", "h\nC\t12.011\tCarbon\nH 1.008 Hydrogen\n")), "", 1,
+       "Undefined atom: C"},
+      {"100 000 elements", chn(Table("many", many)), "", 0, "Molecular Weight: 78.114"},
+      {"a 1 MB line", chn(Table("long", longLine)), "", 0, "Molecular Weight: 78.114"},
+      {"abundances not numbers",
+       chn(Table("nan", "h\nC 12.011 Carbon 12 abc 13 x1\nH 1.008 Hydrogen 1 zz\n")), "", 0,
+       "Molecular Weight: 78.114"},
+      {"symbol repeated", chn(Table("dup", "h\n" + good + "C 99 Fake\n")), "", 0,
+       "Molecular Weight: 78.114"},
+      {"mass beyond a double", chn(Table("huge", "h\nH 1 Hydrogen\nC 1e999 Carbon\n")), "", 3,
+       "line 3: the number 1e999 is too large"},
+  });
+  // Binary junk: whatever it holds, a clear refusal or a result, never a crash.
+  const TCliRun run = RunCli(chn(Table("junk", junk)));
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_TRUE(run.Status == 1 || run.Status == 3) << run.Status;
+  EXPECT_FALSE(run.Err.empty());
+}
+
+}  // namespace
