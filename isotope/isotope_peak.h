@@ -1,0 +1,34 @@
+#pragma once
+// Peaks of an isotope pattern and the merging of close peaks.
+
+#include <vector>
+
+// One peak: a mass at which the molecule (or one element's share of it) occurs. A plain
+// record: TIsotopePeak{} is mass 0, intensity 0.
+struct TIsotopePeak {
+  long double Mass;  // daltons
+  // A probability (0..1) in an element's peak list; percent of the whole distribution
+  // (0..100) in a pattern; relative to the most intense peak (100) once the command has
+  // scaled it. Merging adds intensities.
+  long double Intensity;
+};
+
+using TPeakList = std::vector<TIsotopePeak>;
+
+// Sort the peaks in place, heaviest (most intense) first. The order of equal values is not
+// defined.
+void SortPeaksByMass(TPeakList& peaks);
+void SortPeaksByIntensity(TPeakList& peaks);
+
+// Sorts the peaks by mass, heaviest first, then merges each group of peaks that lie less than
+// `threshold` daltons (strictly; the difference taken as a double) below its heaviest peak,
+// the anchor, into the anchor: intensities are added and the anchor's mass is kept, not
+// averaged. Each group is measured from its anchor, not from its last member:
+//   10.0, 9.7, 9.4 with 0.5 -> 10.0 (carrying 10.0's and 9.7's intensity), 9.4.
+// The list ends in descending order of mass. The order of equal masses is not defined.
+void CombinePeaks(TPeakList& peaks, double threshold);
+
+// Empties the list and gives its memory back.
+inline void FreePeaks(TPeakList& peaks) {
+  TPeakList().swap(peaks);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Calculate Mass: the isotope pattern of a formula as a value that the isotope pattern window
+// and the terminal print the same way: the lines of the window's table, the chart's bars and
+// its mass range, or the one line for the main window's memo when the input is refused.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chem/element_table.h"
+#include "isotope/isotope_peak.h"
+#include "log/log.h"
+
+// What the user set: the formula, the box "Use" of "Combined masses" and the threshold text
+// beside it, read by the leading-number rule ("2.5x" gives 2.5); a value of 0.01 Da or less,
+// or a text that is not a number, combines with 0.01 Da.
+struct TMassInput {
+  std::string Formula;
+  bool UseCombine = true;
+  std::string Threshold = "0.5";
+};
+
+// One bar of the chart, in double precision.
+struct TChartPoint {
+  double Mass = 0.0;       // daltons
+  double Intensity = 0.0;  // percent of the most intense peak (100)
+};
+
+// Every element count must lie in this range once truncated toward zero.
+inline constexpr int kMinElementCount = 1;
+inline constexpr int kMaxElementCount = 32767;
+// At most this many peaks get a table line, and this many a bar.
+inline constexpr std::size_t kMaxTablePeaks = 101;
+inline constexpr std::size_t kMaxChartPeaks = 5000;
+
+struct TMassResult {
+  // Set when the input was refused; then nothing else is set and no window opens. One of:
+  //   the parser's message ("Please, check brackets!", ...);
+  //   "Undefined atom: " + symbol, "Isotopes are not defined for: " + symbol (the first
+  //   failing symbol only);
+  //   "The count of " + symbol + " must be from 1 to 32767, not " + count (general format);
+  //   kTooManyCombinations.
+  std::optional<std::string> MainMemoLine;
+  // The window's memo: "Threshold %: " + the pruning threshold in percent (general format:
+  // "0.001", or 0.01 ... 10 when it had to be raised), the header "Mass          %", then one
+  // line per peak, most intense first, at most 101: mass in "0.0000" padded with blanks to
+  // 14 characters, relative intensity in "0.0000". The first peak line ends in "100.0000".
+  std::vector<std::string> Lines;
+  // The bars, most intense first, at most 5000.
+  std::vector<TChartPoint> Points;
+  // The bottom axis: 10 Da beyond the lightest and the heaviest bar.
+  double AxisMin = 0.0;
+  double AxisMax = 0.0;
+  // Every peak after combining, most intense first, Intensity relative to the first (100).
+  TPeakList Peaks;
+  // Set when a floating-point fault stopped the command (an element count so large that its
+  // multinomial counts overflow: "Floating point overflow"); then nothing else is set.
+  std::optional<std::string> Fault;
+
+  // True when there is a pattern to show.
+  bool HasPattern() const { return !MainMemoLine && !Fault; }
+};
+
+inline constexpr const char* kTooManyCombinations =
+    "The isotope pattern has too many combinations: at most 2000000 can be calculated!";
+
+// Runs the command. Internal failures of the polynomial code (TDebugExeption, already
+// reported through `log`) leave it as exceptions.
+//   C6H12O6 -> Lines {"Threshold %: 0.001", "Mass          %", "180.0634      100.0000",
+//                     "181.0697      6.8560", "182.0739      1.4326", ...}
+TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog& log);
+
+// Every peak of a pattern as "mass,intensity" rows after the header row "mass,intensity",
+// with '.' as the decimal point whatever the user's separator, and as many digits as tell
+// the double apart (shortest round trip).
+std::vector<std::string> MassCsvLines(const TMassResult& result);

@@ -1,0 +1,337 @@
+#include "isotope/mass_polynom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+// Like terms are found through a hash of the factors instead of comparing every pair of
+// members: the members of a raised polynomial number in the thousands.
+uint64_t FactorsHash(const TPolynomMember& member) {
+  uint64_t h = member.Factors.size();
+  for (const TPMember& f : member.Factors) {
+    const uint64_t word = (static_cast<uint64_t>(static_cast<uint32_t>(f.Index)) << 32) |
+                          static_cast<uint32_t>(f.Exponent);
+    h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+    h = (h ^ static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(f.Data))) *
+        0xc2b2ae3d27d4eb4fULL;
+  }
+  return h ^ (h >> 29);
+}
+
+// Collects members into a list as they are made, with the outcome of appending them all and
+// then collecting like terms: a member with new factors is appended, one whose factors are
+// already there is added into that first one, in the order the members arrive.
+class TLikeTerms {
+ public:
+  TLikeTerms(std::vector<TPolynomMember>& members, std::size_t expected) : Members_(members) {
+    Members_.reserve(Members_.size() + expected);
+    Hashes_.reserve(expected);
+    std::size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    Slots_.assign(size, -1);
+  }
+
+  // `member` is copied when its factors are new.
+  void Add(const TPolynomMember& member) { Place(member, FactorsHash(member)); }
+  void Add(TPolynomMember&& member) { Place(std::move(member), FactorsHash(member)); }
+
+ private:
+  template <class TMember>
+  void Place(TMember&& member, uint64_t hash) {
+    const std::size_t mask = Slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    while (Slots_[slot] >= 0) {
+      const std::size_t at = static_cast<std::size_t>(Slots_[slot]);
+      if (Hashes_[at] == hash && Members_[at].SameFactors(member)) {
+        TPolynomMember& first = Members_[at];
+        first.Coefficient = member.Coefficient + first.Coefficient;
+        first.Value = member.Value + first.Value;
+        return;
+      }
+      slot = (slot + 1) & mask;
+    }
+    Slots_[slot] = static_cast<int32_t>(Members_.size());
+    Hashes_.push_back(hash);
+    Members_.push_back(std::forward<TMember>(member));
+    if (2 * Members_.size() > Slots_.size()) Grow();
+  }
+
+  void Grow() {
+    Slots_.assign(Slots_.size() * 2, -1);
+    const std::size_t mask = Slots_.size() - 1;
+    for (std::size_t at = 0; at < Hashes_.size(); ++at) {
+      std::size_t slot = Hashes_[at] & mask;
+      while (Slots_[slot] >= 0) slot = (slot + 1) & mask;
+      Slots_[slot] = static_cast<int32_t>(at);
+    }
+  }
+
+  std::vector<TPolynomMember>& Members_;
+  std::vector<uint64_t> Hashes_;
+  std::vector<int32_t> Slots_;
+};
+
+// Factors strictly ascending in Index, as Normalize leaves them.
+bool IsNormalized(const TPolynomMember& member) {
+  for (std::size_t i = 1; i < member.Factors.size(); ++i)
+    if (member.Factors[i - 1].Index >= member.Factors[i].Index) return false;
+  return true;
+}
+
+std::vector<bool> NormalizedMembers(const std::vector<TPolynomMember>& members) {
+  std::vector<bool> normalized(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) normalized[i] = IsNormalized(members[i]);
+  return normalized;
+}
+
+// The factors of `first` followed by those of `second`, normalized, for two normalized
+// lists: a merge, where the factor of `first` keeps its Data.
+void MergeFactors(const std::vector<TPMember>& first, const std::vector<TPMember>& second,
+                  std::vector<TPMember>& out) {
+  out.clear();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < first.size() && j < second.size()) {
+    if (first[i].Index < second[j].Index) {
+      out.push_back(first[i++]);
+    } else if (second[j].Index < first[i].Index) {
+      out.push_back(second[j++]);
+    } else {
+      out.push_back({first[i].Index, first[i].Exponent + second[j].Exponent, first[i].Data});
+      ++i;
+      ++j;
+    }
+  }
+  out.insert(out.end(), first.begin() + static_cast<std::ptrdiff_t>(i), first.end());
+  out.insert(out.end(), second.begin() + static_cast<std::ptrdiff_t>(j), second.end());
+}
+
+}  // namespace
+
+TPMember& TPolynomMember::AddFactor() {
+  TPMember& factor = Factors.emplace_back();
+  factor.Index = static_cast<int32_t>(Factors.size() - 1);
+  return factor;
+}
+
+void TPolynomMember::Assign(const TPolynomMember& source) {
+  Factors.assign(source.Factors.begin(), source.Factors.end());
+  Coefficient = source.Coefficient;
+  Value = source.Value;
+}
+
+bool TPolynomMember::SameFactors(const TPolynomMember& other) const {
+  if (Factors.size() != other.Factors.size()) return false;
+  for (std::size_t i = 0; i < Factors.size(); ++i) {
+    const TPMember& a = Factors[i];
+    const TPMember& b = other.Factors[i];
+    if (a.Index != b.Index || a.Exponent != b.Exponent || a.Data != b.Data) return false;
+  }
+  return true;
+}
+
+void TPolynomMember::Normalize() {
+  // A stable sort by Index followed by merging neighbours gives what merging every later
+  // factor into the first of its variable and then sorting gives: the first keeps its Data.
+  // Members have a handful of factors, so an insertion sort serves.
+  auto byIndex = [](const TPMember& a, const TPMember& b) { return a.Index < b.Index; };
+  if (Factors.size() <= 32) {
+    for (std::size_t i = 1; i < Factors.size(); ++i) {
+      const TPMember factor = Factors[i];
+      std::size_t j = i;
+      for (; j > 0 && factor.Index < Factors[j - 1].Index; --j) Factors[j] = Factors[j - 1];
+      Factors[j] = factor;
+    }
+  } else {
+    std::stable_sort(Factors.begin(), Factors.end(), byIndex);
+  }
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < Factors.size(); ++i) {
+    if (out > 0 && Factors[out - 1].Index == Factors[i].Index) {
+      Factors[out - 1].Exponent += Factors[i].Exponent;
+    } else {
+      Factors[out++] = Factors[i];
+    }
+  }
+  Factors.resize(out);
+}
+
+void TPolynomMember::MultiplyBy(const TPolynomMember& other) {
+  Coefficient = Coefficient * other.Coefficient;
+  Value = Value * other.Value;
+  Factors.insert(Factors.end(), other.Factors.begin(), other.Factors.end());
+  Normalize();
+}
+
+TPolynom::TPolynom(TLog& log, TMemberFilter filter, TMemberEvaluate evaluate,
+                   TMemberCompare compare)
+    : Log_(&log), Filter_(filter), Evaluate_(evaluate), Compare_(compare) {}
+
+TPolynomMember& TPolynom::AddMember() {
+  return Members.emplace_back();
+}
+
+void TPolynom::Assign(const TPolynom& source) {
+  Members = source.Members;
+}
+
+void TPolynom::CollectLikeTerms() {
+  std::vector<TPolynomMember> collected;
+  collected.reserve(Members.size());
+  TLikeTerms terms(collected, Members.size());
+  for (TPolynomMember& member : Members) terms.Add(std::move(member));
+  Members = std::move(collected);
+}
+
+TPolynom TPolynom::Multiply(const TPolynom& other) const {
+  TPolynom result = Empty();
+  TLikeTerms terms(result.Members, Members.size() + other.Members.size());
+  const std::vector<bool> normalizedP = NormalizedMembers(Members);
+  const std::vector<bool> normalizedQ = NormalizedMembers(other.Members);
+  TPolynomMember t;
+  for (std::size_t i = 0; i < Members.size(); ++i) {
+    const TPolynomMember& p = Members[i];
+    for (std::size_t j = 0; j < other.Members.size(); ++j) {
+      const TPolynomMember& q = other.Members[j];
+      if (normalizedP[i] && normalizedQ[j]) {
+        MergeFactors(q.Factors, p.Factors, t.Factors);
+        t.Coefficient = q.Coefficient * p.Coefficient;
+        t.Value = q.Value * p.Value;
+      } else {
+        t.Assign(q);
+        t.MultiplyBy(p);
+      }
+      if (Filter_ == nullptr || Filter_(t)) terms.Add(t);
+    }
+  }
+  return result;
+}
+
+TPolynom TPolynom::Square() const {
+  TPolynom result = Empty();
+  const std::size_t n = Members.size();
+  TLikeTerms terms(result.Members, 2 * n);
+  TPolynomMember t;
+  for (const TPolynomMember& member : Members) {
+    t.Assign(member);
+    for (TPMember& factor : t.Factors) factor.Exponent *= 2;
+    t.Coefficient = t.Coefficient * t.Coefficient;
+    t.Value = t.Value * t.Value;
+    if (Filter_ == nullptr || Filter_(t)) terms.Add(t);
+  }
+  const std::vector<bool> normalized = NormalizedMembers(Members);
+  for (std::size_t i = 0; i < n; ++i) {
+    const TPolynomMember& a = Members[i];
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const TPolynomMember& b = Members[j];
+      if (normalized[i] && normalized[j]) {
+        MergeFactors(b.Factors, a.Factors, t.Factors);
+      } else {
+        t.Assign(b);
+        for (const TPMember& factor : a.Factors) t.AddFactor() = factor;
+        t.Normalize();
+      }
+      t.Coefficient = (2.0L * a.Coefficient) * b.Coefficient;
+      t.Value = (2.0L * a.Value) * b.Value;
+      if (Filter_ == nullptr || Filter_(t)) terms.Add(t);
+    }
+  }
+  return result;
+}
+
+struct TPowerMemo::TEntry {
+  int16_t Keep;
+  int16_t Exponent;
+  TPolynom Power;
+};
+
+TPowerMemo::TPowerMemo() = default;
+TPowerMemo::~TPowerMemo() = default;
+
+TPolynom TPolynom::Power(int16_t keep, int16_t exponent) const {
+  return RaiseTo(keep, exponent, nullptr);
+}
+
+TPolynom TPolynom::Power(int16_t keep, int16_t exponent, TPowerMemo& memo) const {
+  if (memo.Base_ != this) {
+    memo.Entries_.clear();
+    memo.Base_ = this;
+  }
+  return RaiseTo(keep, exponent, &memo);
+}
+
+TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) const {
+  if (exponent < 1) Log_->Raise(kExponentBelowOne);
+  if (exponent == 1) {
+    TPolynom result = Empty();
+    result.Assign(*this);
+    return result;
+  }
+  if (exponent == 2) return Square();
+  const bool odd = exponent % 2 != 0;
+  if (odd && Members.empty()) Log_->Raise(kOddPowerOfEmpty);
+
+  const auto keep2 = static_cast<int16_t>(std::sqrt(2.0 * keep) + 1.0);
+  const auto exponent2 = static_cast<int16_t>(exponent / 2);
+  TPolynom own = Empty();
+  const TPolynom* half = &own;
+  if (exponent2 == 1) {
+    half = this;  // the copy that raising to 1 would make
+  } else if (memo == nullptr) {
+    own = RaiseTo(keep2, exponent2, nullptr);
+  } else {
+    // keep plays no part in a square.
+    const int16_t key = exponent2 == 2 ? 0 : keep2;
+    auto found = std::find_if(
+        memo->Entries_.begin(), memo->Entries_.end(),
+        [&](const TPowerMemo::TEntry& e) { return e.Keep == key && e.Exponent == exponent2; });
+    if (found == memo->Entries_.end()) {
+      TPolynom power = RaiseTo(keep2, exponent2, memo);
+      memo->Entries_.push_back({key, exponent2, std::move(power)});
+      found = memo->Entries_.end() - 1;
+    }
+    half = &found->Power;
+  }
+
+  int32_t limit = keep;
+  if (odd) limit = keep / static_cast<int32_t>(Members.size());
+  if (limit < 5) limit = 5;
+  TPolynom square = Empty();
+  if (half->Members.size() > static_cast<std::size_t>(limit)) {
+    if (half != &own) own.Assign(*half);
+    own.KeepFirst(limit);
+    square = own.Square();
+  } else {
+    square = half->Square();
+  }
+  if (!odd) return square;
+  return square.Multiply(*this);
+}
+
+void TPolynom::SortMembers() {
+  const TMemberCompare compare = Compare_;
+  std::sort(
+      Members.begin(), Members.end(),
+      [compare](const TPolynomMember& a, const TPolynomMember& b) { return compare(a, b) < 0; });
+}
+
+void TPolynom::Compact(long double threshold) {
+  if (Compare_ == nullptr || Evaluate_ == nullptr || Members.empty()) Log_->Raise(kCannotCompact);
+  SortMembers();
+  const long double top = Evaluate_(Members.front());
+  if (top == 0.0L) return;
+  std::size_t kept = 0;
+  while (kept < Members.size() && Evaluate_(Members[kept]) / top >= threshold) ++kept;
+  Members.erase(Members.begin() + static_cast<std::ptrdiff_t>(kept), Members.end());
+}
+
+void TPolynom::KeepFirst(int32_t count) {
+  if (static_cast<int64_t>(Members.size()) < count) return;
+  if (Compare_ == nullptr) Log_->Raise(kNoEvaluation);
+  SortMembers();
+  const std::size_t kept = count < 0 ? 0 : static_cast<std::size_t>(count);
+  Members.erase(Members.begin() + static_cast<std::ptrdiff_t>(kept), Members.end());
+}
