@@ -1,0 +1,128 @@
+// The fast isotope code held to the plain version (isotope/reference), which evaluates every
+// probability from the factors and collects like terms pair by pair: the same members and
+// peaks, within 1e-12 relative, and the same printed lines. The formulas have no two peaks of
+// equal intensity, whose order is not defined.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "isotope/isotope_distribution.h"
+#include "isotope/mass_command.h"
+#include "isotope/reference/plain_distribution.h"
+#include "isotope/reference/plain_mass_command.h"
+#include "isotope_fixture.h"
+
+namespace {
+
+using PlainOracleTest = IsotopeTest;
+
+void ExpectClose(long double fast, long double plain, double relative) {
+  if (plain == 0) {
+    EXPECT_EQ(fast, 0);
+  } else {
+    EXPECT_NEAR(static_cast<double>(fast / plain), 1.0, relative)
+        << static_cast<double>(fast) << " against " << static_cast<double>(plain);
+  }
+}
+
+TEST_F(PlainOracleTest, PowersHaveTheSameMembersInTheSameOrder) {
+  const TAtomTable atoms = IsotopeTable();
+  const struct {
+    const char* Symbol;
+    int16_t Count;
+  } cases[] = {{"C", 6}, {"H", 3000}, {"O", 600}, {"S", 20}, {"S", 1501}, {"Br", 77}, {"A", 9}};
+  for (const auto& c : cases) {
+    const std::vector<TIsotopeIni>& isotopes = *atoms.FindAtom(c.Symbol)->Isotopes;
+    TPolynom fast(*Log, nullptr, MemberProbability, CompareProbability);
+    plain::TPolynom slow(*Log, nullptr, plain::MemberProbability, plain::CompareProbability);
+    for (std::size_t i = 0; i < isotopes.size(); ++i) {
+      TPolynomMember& member = fast.AddMember();
+      member.Factors = {{static_cast<int32_t>(i), 1, &isotopes[i]}};
+      member.Value = isotopes[i].Abundance;
+      slow.AddMember().Factors = member.Factors;
+    }
+    for (const int16_t keep : {int16_t{20}, int16_t{50}, int16_t{90}}) {
+      SCOPED_TRACE(std::string(c.Symbol) + std::to_string(c.Count) + " keep " +
+                   std::to_string(keep));
+      TPolynom a = fast.Power(keep, c.Count);
+      plain::TPolynom b = slow.Power(keep, c.Count);
+      a.Compact(0.00001L);
+      b.Compact(0.00001L);
+      ASSERT_EQ(a.Members.size(), b.Members.size());
+      for (std::size_t m = 0; m < a.Members.size(); ++m) {
+        SCOPED_TRACE(m);
+        ASSERT_EQ(a.Members[m].Factors.size(), b.Members[m].Factors.size());
+        for (std::size_t f = 0; f < a.Members[m].Factors.size(); ++f) {
+          EXPECT_EQ(a.Members[m].Factors[f].Index, b.Members[m].Factors[f].Index);
+          EXPECT_EQ(a.Members[m].Factors[f].Exponent, b.Members[m].Factors[f].Exponent);
+          EXPECT_EQ(a.Members[m].Factors[f].Data, b.Members[m].Factors[f].Data);
+        }
+        ExpectClose(a.Members[m].Coefficient, b.Members[m].Coefficient, 1e-15);
+        ExpectClose(MemberProbability(a.Members[m]), plain::MemberProbability(b.Members[m]), 1e-12);
+      }
+    }
+  }
+}
+
+TEST_F(PlainOracleTest, CalculateMassPrintsTheSameTableAndFindsTheSamePeaks) {
+  const TAtomTable atoms = IsotopeTable();
+  const struct {
+    const char* Formula;
+    bool UseCombine;
+    const char* Threshold;
+  } cases[] = {
+      {"C8H9NO", true, "0.5"},
+      {"C6H12O6", true, "0.5"},
+      {"C6H12O6", false, "0.5"},
+      {"CHCl3", true, "0.5"},
+      {"CH2Cl2", true, "0.02"},
+      {"C2H6O", false, "0.5"},
+      {"C6Br6", true, "0.5"},
+      {"Br100", true, "0.5"},
+      {"Cl300", false, "0.5"},
+      {"S500", true, "0.01"},
+      {"H32767", true, "0.5"},
+      {"C100H150O50S10Cl5Br3", true, "0.5"},
+      {"C254H377N65O75S6", true, "0.5"},
+      {"C254H377N65O75S6", false, "0.5"},
+      {"C2000H3000N500O600S20", true, "0.5"},
+      {"C2000H3000N500O600S20", true, "0.01"},
+      {"PQR", true, "0.01"},
+      {"Q", true, "0.5"},
+      {"C0", true, "0.5"},
+      {"Br20000", true, "0.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Formula) + (c.UseCombine ? " combined at " : " not combined") +
+                 (c.UseCombine ? c.Threshold : ""));
+    TMassInput input;
+    input.Formula = c.Formula;
+    input.UseCombine = c.UseCombine;
+    input.Threshold = c.Threshold;
+    const TMassResult fast = CalculateMass(atoms, input, *Log);
+    const TMassResult slow = plain::CalculateMass(atoms, input, *Log);
+
+    EXPECT_EQ(fast.MainMemoLine, slow.MainMemoLine);
+    EXPECT_EQ(fast.Fault, slow.Fault);
+    EXPECT_EQ(fast.Lines, slow.Lines);
+    ASSERT_EQ(fast.Points.size(), slow.Points.size());
+    for (std::size_t i = 0; i < fast.Points.size(); ++i) {
+      ExpectClose(fast.Points[i].Mass, slow.Points[i].Mass, 1e-12);
+      ExpectClose(fast.Points[i].Intensity, slow.Points[i].Intensity, 1e-12);
+    }
+    ASSERT_EQ(fast.Peaks.size(), slow.Peaks.size());
+    for (std::size_t i = 0; i < fast.Peaks.size(); ++i) {
+      ExpectClose(fast.Peaks[i].Mass, slow.Peaks[i].Mass, 1e-12);
+      ExpectClose(fast.Peaks[i].Intensity, slow.Peaks[i].Intensity, 1e-12);
+    }
+    if (fast.HasPattern()) {
+      ExpectClose(fast.AxisMin, slow.AxisMin, 1e-12);
+      ExpectClose(fast.AxisMax, slow.AxisMax, 1e-12);
+    }
+  }
+}
+
+}  // namespace
