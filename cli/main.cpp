@@ -10,6 +10,7 @@
 #include "chem/numbers.h"
 #include "cli/chn_cli.h"
 #include "cli/cli_common.h"
+#include "cli/mass_cli.h"
 #include "log/message_box.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct TCommand {
 
 const TCommand kCommands[] = {
     {"chn", RunChnCommand, &kChnUsage},
+    {"mass", RunMassCommand, &kMassUsage},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,0 +1,146 @@
+// zelmora-cli mass from the outside: whole outputs, exit statuses, the CSV rows.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// Three made-up elements whose eight combinations lie 0.004 to 1 Da apart.
+class MassCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Table = (std::filesystem::temp_directory_path() /
+             ("zelmora_mass_cli_" + std::to_string(::getpid()) + ".dat"))
+                .string();
+    std::ofstream(Table) << "Symbol Mass Name Isotopes\n"
+                            "P 10.4 Made-up 10 60 11 40\n"
+                            "Q 20.3 Made-up 20 70 21.004 30\n"
+                            "R 30.2 Made-up 30 80 31.013 20\n"
+                            "No 259 Nobelium\n";
+  }
+  void TearDown() override { std::filesystem::remove(Table); }
+
+  std::string Table;
+};
+
+TEST_F(MassCliTest, GlucoseWithTheShippedTable) {
+  const TCliRun run = RunCli({"mass", "C6H12O6"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::string> lines = SplitLines(run.Out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Threshold %: 0.001");
+  EXPECT_EQ(lines[1], "Mass          %");
+  EXPECT_EQ(lines[2].substr(0, 8), "180.0634");
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 8), "100.0000");
+}
+
+TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {
+  const struct {
+    std::vector<std::string> Options;
+    std::string Out;
+  } cases[] = {
+      {{"--threshold", "2.5x"},
+       "Threshold %: 0.001\nMass          %\n63.0170       100.0000\n60.0000       50.6024\n"},
+      {{},
+       "Threshold %: 0.001\nMass          %\n61.0130       100.0000\n60.0000       74.3363\n"
+       "62.0170       41.5929\n63.0170       5.3097\n"},
+      {{"--no-combine", "--threshold", "2.5"},
+       "Threshold %: 0.001\nMass          %\n60.0000       100.0000\n61.0000       66.6667\n"
+       "61.0040       42.8571\n62.0040       28.5714\n61.0130       25.0000\n"
+       "62.0130       16.6667\n62.0170       10.7143\n63.0170       7.1429\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Options));
+    std::vector<std::string> args{"mass", "PQR", "--table", Table};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(run.Err, "");
+  }
+
+  const TCliRun csv = RunCli({"mass", "PQR", "--table", Table, "--csv", "--threshold", "2.5x"});
+  EXPECT_EQ(csv.Status, 0) << csv.Err;
+  const std::vector<std::string> rows = SplitLines(csv.Out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "mass,intensity");
+  EXPECT_EQ(rows[1], "63.017,100");
+  ASSERT_EQ(rows[2].substr(0, 3), "60,");
+  // 0.336 / 0.664 of the largest, as many digits as the double needs.
+  EXPECT_NEAR(std::strtod(rows[2].c_str() + 3, nullptr), 33600.0 / 664.0, 1e-12);
+  EXPECT_GE(rows[2].size(), 3u + 15u);
+}
+
+TEST_F(MassCliTest, ExitStatusesTellWhatWentWrong) {
+  const std::string missing = "/nonexistent_zelmora/ptable.dat";
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;  // a part of it
+  } cases[] = {
+      {{"mass", "U", "--table", Table}, 1, "Undefined atom: U\n"},
+      {{"mass", "NoU", "--table", Table}, 1, "Isotopes are not defined for: No\n"},
+      {{"mass", "P0", "--table", Table}, 1, "The count of P must be from 1 to 32767, not 0\n"},
+      {{"mass", "(P", "--table", Table}, 1, "Please, check brackets!\n"},
+      {{"mass", "Br20000"}, 1, "Floating point overflow\n"},
+      {{"mass", "C32767H32767N32767O32767S32767Si32767K32767"},
+       1,
+       "The isotope pattern has too many combinations: at most 2000000 can be calculated!\n"},
+      {{"mass"}, 2, "zelmora-cli mass"},
+      {{"mass", "P", "--threshold"}, 2, "zelmora-cli mass"},
+      {{"mass", "P", "Q"}, 2, "zelmora-cli mass"},
+      {{"mass", "P", "--table", missing}, 3, "Cannot open file " + missing + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Args));
+    const TCliRun run = RunCli(c.Args);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+  }
+}
+
+TEST_F(MassCliTest, HelpNamesTheCommand) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"mass", "--help"}}) {
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Out.find("zelmora-cli mass FORMULA [--threshold TEXT] [--no-combine] [--csv]"),
+              std::string::npos);
+  }
+}
+
+TEST_F(MassCliTest, TheTableTakesTheLocalesSeparatorAndCsvKeepsThePoint) {
+  if (::setenv("LC_ALL", "de_DE.UTF-8", 1) != 0 || !std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    ::unsetenv("LC_ALL");
+    GTEST_SKIP() << "no comma locale on this machine";
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  const TCliRun table = RunCli({"mass", "PQR", "--table", Table, "--threshold", "2.5"});
+  const TCliRun csv = RunCli({"mass", "PQR", "--table", Table, "--csv"});
+  ::unsetenv("LC_ALL");
+  EXPECT_EQ(table.Out,
+            "Threshold %: 0,001\nMass          %\n63,0170       100,0000\n"
+            "60,0000       50,6024\n");
+  EXPECT_EQ(SplitLines(csv.Out).at(1), "61.013,100");
+}
+
+}  // namespace
