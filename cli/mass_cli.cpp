@@ -7,7 +7,7 @@
 #include "isotope/mass_command.h"
 
 const char* const kMassUsage =
-    "zelmora-cli mass FORMULA [--threshold TEXT] [--no-combine] [--csv] [--table FILE]\n"
+    "zelmora-cli mass FORMULA|- [--threshold TEXT] [--no-combine] [--csv] [--table FILE]\n"
     "  Isotope pattern of FORMULA: the threshold line, the header and the 101 most intense\n"
     "  peaks with their intensity relative to the largest. Peaks closer than the --threshold\n"
     "  (daltons, read as typed, default 0.5, at least 0.01) are combined unless --no-combine.\n"
@@ -35,7 +35,7 @@ int RunMassCommand(int argc, char** argv) {
       std::fputs(kMassUsage, stdout);
       return kExitOk;
     } else if (!haveFormula) {
-      input.Formula = arg;
+      input.Formula = FormulaArgument(arg);
       haveFormula = true;
     } else {
       ok = false;

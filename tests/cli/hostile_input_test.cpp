@@ -107,6 +107,38 @@ TEST(HostileInput, ObservedTexts) {
   });
 }
 
+TEST(HostileInput, CalculateMass) {
+  const std::string ten = "SnXeHgMoRuNdSmGdDyEr";
+  RunRows({
+      {"threshold 1e-400", {"mass", "C6H12O6", "--threshold", "1e-400"}, "", 0,
+       "180.0634      100.0000"},
+      {"threshold -0", {"mass", "C6H12O6", "--threshold", "-0"}, "", 0, "180.0634      100.0000"},
+      {"threshold 1e400", {"mass", "C6H12O6", "--threshold", "1e400"}, "", 1,
+       "Floating point overflow"},
+      {"Br32767", {"mass", "Br32767"}, "", 1, "Floating point overflow"},
+      {"C32767H32767N32767O32767S32767", {"mass", "C32767H32767N32767O32767S32767"}, "", 0,
+       "Threshold %: 10\nMass          %\n"},
+      {"ten polyisotopic elements", {"mass", ten}, "", 1, "too many combinations"},
+      {"ten polyisotopic elements, 50 each",
+       {"mass", "Sn50Xe50Hg50Mo50Ru50Nd50Sm50Gd50Dy50Er50"},
+       "",
+       1,
+       "too many combinations"},
+      {"a count of 0", {"mass", "C0"}, "", 1, "The count of C must be from 1 to 32767, not 0"},
+      {"a count of 0.5", {"mass", "CH0.5"}, "", 1, "The count of H must be from 1 to 32767"},
+      {"a count of 32768", {"mass", "C32768"}, "", 1, "not 32768"},
+      {"a count of 1e20", {"mass", "C99999999999999999999"}, "", 1, "not 1E20"},
+      {"1 MB of C", {"mass", "-"}, std::string(1 << 20, 'C'), 1, "not 1048576"},
+      {"100 000 nested brackets",
+       {"mass", "-"},
+       std::string(100000, '(') + "H" + std::string(100000, ')'),
+       1,
+       "nested too deeply"},
+      {"no isotopes", {"mass", "TcH"}, "", 1, "Isotopes are not defined for: Tc"},
+      {"undefined atom", {"mass", "CXq"}, "", 1, "Undefined atom: X"},
+  });
+}
+
 // Solvent rows with counts of two decimals, so that no three of them are linearly dependent.
 std::vector<std::string> ManySolventRows(int count) {
   std::vector<std::string> args;
