@@ -16,9 +16,9 @@
 #include "isotope/mass_polynom.h"
 #include "log/log.h"
 
-// The most combinations a pattern may have. The pattern's peaks and the copies that combining
-// and sorting them need take about 100 bytes per combination; the plain version's tree
-// about 250: this keeps a run well below 1 GB.
+// The most combinations a pattern may have. The pattern's peaks and what combining and
+// sorting them take come to about 50 bytes a combination (1.4 million: 68 MB), the plain
+// version's tree of nodes to about 175: at the cap a run stays well below 1 GB.
 inline constexpr int64_t kMaxPatternCombinations = 2000000;
 
 // The hooks of every element polynomial. A member's probability is its multinomial count ×

@@ -21,17 +21,16 @@ uint64_t FactorsHash(const TPolynomMember& member) {
   return h ^ (h >> 29);
 }
 
-// Collects members into a list as they are made, with the outcome of appending them all and
-// then collecting like terms: a member with new factors is appended, one whose factors are
-// already there is added into that first one, in the order the members arrive.
+// Collects members into an empty list as they are made, with the outcome of appending them
+// all and then collecting like terms: a member with new factors is appended, one whose factors
+// are already there is added into that first one, in the order the members arrive.
 class TLikeTerms {
  public:
   TLikeTerms(std::vector<TPolynomMember>& members, std::size_t expected) : Members_(members) {
-    Members_.reserve(Members_.size() + expected);
-    Hashes_.reserve(expected);
+    Members_.reserve(expected);
     std::size_t size = 16;
     while (size < 2 * expected) size *= 2;
-    Slots_.assign(size, -1);
+    Slots_.assign(size, TSlot{});
   }
 
   // `member` is copied when its factors are new.
@@ -39,39 +38,43 @@ class TLikeTerms {
   void Add(TPolynomMember&& member) { Place(std::move(member), FactorsHash(member)); }
 
  private:
+  // A member's position, with the upper half of its hash to pass over most others unread.
+  struct TSlot {
+    int32_t At = -1;
+    uint32_t Tag = 0;
+  };
+
   template <class TMember>
   void Place(TMember&& member, uint64_t hash) {
     const std::size_t mask = Slots_.size() - 1;
+    const auto tag = static_cast<uint32_t>(hash >> 32);
     std::size_t slot = hash & mask;
-    while (Slots_[slot] >= 0) {
-      const std::size_t at = static_cast<std::size_t>(Slots_[slot]);
-      if (Hashes_[at] == hash && Members_[at].SameFactors(member)) {
-        TPolynomMember& first = Members_[at];
-        first.Coefficient = member.Coefficient + first.Coefficient;
-        first.Value = member.Value + first.Value;
-        return;
-      }
-      slot = (slot + 1) & mask;
+    for (; Slots_[slot].At >= 0; slot = (slot + 1) & mask) {
+      if (Slots_[slot].Tag != tag) continue;
+      TPolynomMember& first = Members_[static_cast<std::size_t>(Slots_[slot].At)];
+      if (!first.SameFactors(member)) continue;
+      first.Coefficient = member.Coefficient + first.Coefficient;
+      first.Value = member.Value + first.Value;
+      return;
     }
-    Slots_[slot] = static_cast<int32_t>(Members_.size());
-    Hashes_.push_back(hash);
+    Slots_[slot] = {static_cast<int32_t>(Members_.size()), tag};
     Members_.push_back(std::forward<TMember>(member));
     if (2 * Members_.size() > Slots_.size()) Grow();
   }
 
   void Grow() {
-    Slots_.assign(Slots_.size() * 2, -1);
+    Slots_.assign(Slots_.size() * 2, TSlot{});
     const std::size_t mask = Slots_.size() - 1;
-    for (std::size_t at = 0; at < Hashes_.size(); ++at) {
-      std::size_t slot = Hashes_[at] & mask;
-      while (Slots_[slot] >= 0) slot = (slot + 1) & mask;
-      Slots_[slot] = static_cast<int32_t>(at);
+    for (std::size_t at = 0; at < Members_.size(); ++at) {
+      const uint64_t hash = FactorsHash(Members_[at]);
+      std::size_t slot = hash & mask;
+      while (Slots_[slot].At >= 0) slot = (slot + 1) & mask;
+      Slots_[slot] = {static_cast<int32_t>(at), static_cast<uint32_t>(hash >> 32)};
     }
   }
 
   std::vector<TPolynomMember>& Members_;
-  std::vector<uint64_t> Hashes_;
-  std::vector<int32_t> Slots_;
+  std::vector<TSlot> Slots_;
 };
 
 // Factors strictly ascending in Index, as Normalize leaves them.
@@ -81,10 +84,8 @@ bool IsNormalized(const TPolynomMember& member) {
   return true;
 }
 
-std::vector<bool> NormalizedMembers(const std::vector<TPolynomMember>& members) {
-  std::vector<bool> normalized(members.size());
-  for (std::size_t i = 0; i < members.size(); ++i) normalized[i] = IsNormalized(members[i]);
-  return normalized;
+bool AllNormalized(const std::vector<TPolynomMember>& members) {
+  return std::all_of(members.begin(), members.end(), IsNormalized);
 }
 
 // The factors of `first` followed by those of `second`, normalized, for two normalized
@@ -189,14 +190,11 @@ void TPolynom::CollectLikeTerms() {
 TPolynom TPolynom::Multiply(const TPolynom& other) const {
   TPolynom result = Empty();
   TLikeTerms terms(result.Members, Members.size() + other.Members.size());
-  const std::vector<bool> normalizedP = NormalizedMembers(Members);
-  const std::vector<bool> normalizedQ = NormalizedMembers(other.Members);
+  const bool normalized = AllNormalized(Members) && AllNormalized(other.Members);
   TPolynomMember t;
-  for (std::size_t i = 0; i < Members.size(); ++i) {
-    const TPolynomMember& p = Members[i];
-    for (std::size_t j = 0; j < other.Members.size(); ++j) {
-      const TPolynomMember& q = other.Members[j];
-      if (normalizedP[i] && normalizedQ[j]) {
+  for (const TPolynomMember& p : Members) {
+    for (const TPolynomMember& q : other.Members) {
+      if (normalized) {
         MergeFactors(q.Factors, p.Factors, t.Factors);
         t.Coefficient = q.Coefficient * p.Coefficient;
         t.Value = q.Value * p.Value;
@@ -222,12 +220,12 @@ TPolynom TPolynom::Square() const {
     t.Value = t.Value * t.Value;
     if (Filter_ == nullptr || Filter_(t)) terms.Add(t);
   }
-  const std::vector<bool> normalized = NormalizedMembers(Members);
+  const bool normalized = AllNormalized(Members);
   for (std::size_t i = 0; i < n; ++i) {
     const TPolynomMember& a = Members[i];
     for (std::size_t j = i + 1; j < n; ++j) {
       const TPolynomMember& b = Members[j];
-      if (normalized[i] && normalized[j]) {
+      if (normalized) {
         MergeFactors(b.Factors, a.Factors, t.Factors);
       } else {
         t.Assign(b);
