@@ -123,7 +123,8 @@ TEST_F(MassCliTest, HelpNamesTheCommand) {
        {std::vector<std::string>{"--help"}, std::vector<std::string>{"mass", "--help"}}) {
     const TCliRun run = RunCli(args);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_NE(run.Out.find("zelmora-cli mass FORMULA [--threshold TEXT] [--no-combine] [--csv]"),
+    EXPECT_NE(run.Out.find("zelmora-cli mass FORMULA"), std::string::npos);
+    EXPECT_NE(run.Out.find("[--threshold TEXT] [--no-combine] [--csv] [--table FILE]"),
               std::string::npos);
   }
 }
