@@ -1,0 +1,149 @@
+// Calculate Mass on formulas from a drug to a large protein, and one at the count limit:
+// CalculateMass/<formula> is the program's code, CalculateMassReference/<formula> the plain
+// version (isotope/reference). Both read the shipped ptable.dat beside the executable.
+//
+// Counters: peak_heap_MB, the most heap in use above the benchmark's start (counted by the
+// replacement operator new below), and maxrss_MB, the process's resident high-water mark so
+// far (getrusage).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "chem/element_table.h"
+#include "isotope/mass_command.h"
+#include "isotope/reference/plain_mass_command.h"
+#include "log/log.h"
+
+namespace {
+
+std::atomic<std::size_t> gHeapInUse{0};
+std::atomic<std::size_t> gHeapPeak{0};
+
+void* Allocate(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  const std::size_t now = gHeapInUse += malloc_usable_size(block);
+  std::size_t peak = gHeapPeak.load();
+  while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return block;
+}
+
+void Release(void* block) noexcept {
+  if (block == nullptr) return;
+  gHeapInUse -= malloc_usable_size(block);
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* block) noexcept {
+  Release(block);
+}
+void operator delete[](void* block) noexcept {
+  Release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  Release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  Release(block);
+}
+
+namespace {
+
+const TAtomTable& ShippedTable() {
+  static const TAtomTable atoms = [] {
+    TAtomTable table;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    LoadAtoms((folder / "ptable.dat").string(), table);
+    return table;
+  }();
+  return atoms;
+}
+
+using TMassCommand = TMassResult (*)(const TAtomTable&, const TMassInput&, TLog&);
+
+void RunCommand(benchmark::State& state, TMassCommand command, const std::string& formula) {
+  const TAtomTable& atoms = ShippedTable();
+  TLog log("/dev/null");
+  TMassInput input;
+  input.Formula = formula;
+  const std::size_t base = gHeapInUse.load();
+  gHeapPeak = base;
+  std::size_t peaks = 0;
+  for (auto _ : state) {
+    TMassResult result = command(atoms, input, log);
+    if (!result.HasPattern()) {
+      state.SkipWithError(result.MainMemoLine ? result.MainMemoLine->c_str()
+                                              : result.Fault->c_str());
+      return;
+    }
+    peaks = result.Peaks.size();
+    benchmark::DoNotOptimize(result);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_heap_MB"] = static_cast<double>(gHeapPeak.load() - base) / 1e6;
+  state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+  state.counters["peaks"] = static_cast<double>(peaks);
+}
+
+const char* const kFormulas[] = {
+    "C8H9NO",                 // paracetamol
+    "C6H12O6",                // glucose
+    "CHCl3",                  // chloroform
+    "C6Br6",                  // hexabromobenzene
+    "C254H377N65O75S6",       // insulin
+    "C2000H3000N500O600S20",  // a large protein
+    // Every count at the limit: 1.4 million combinations even at the last threshold step,
+    // close to the cap.
+    "C32767H32767N32767O32767S32767Si32767",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const char* formula : kFormulas) {
+    benchmark::RegisterBenchmark((std::string("CalculateMass/") + formula).c_str(), RunCommand,
+                                 &CalculateMass, std::string(formula))
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const char* formula : kFormulas) {
+    benchmark::RegisterBenchmark((std::string("CalculateMassReference/") + formula).c_str(),
+                                 RunCommand, &plain::CalculateMass, std::string(formula))
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
