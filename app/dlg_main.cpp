@@ -27,12 +27,14 @@
 #include <algorithm>
 
 #include "app/dlg_add_mol.h"
+#include "app/dlg_mass.h"
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/icons.h"
 #include "app/message_boxes.h"
 #include "app/url_label.h"
 #include "fit/solvent_fit.h"
+#include "isotope/mass_command.h"
 
 namespace {
 
@@ -386,4 +388,22 @@ void TdlgMain::bbCalclClick() {
   if (result.Fault) ShowExceptionMessage(QString::fromStdString(*result.Fault));
 }
 
-void TdlgMain::bbCalcMassClick() {}
+void TdlgMain::bbCalcMassClick() {
+  const TMassInput input{eEdit->text().toStdString(), cbUseCombine->isChecked(),
+                         eThreshold->text().toStdString()};
+  const TMassResult result = CalculateMass(Atoms, input, *Log);
+  if (result.MainMemoLine) {
+    mMemo->appendPlainText(QString::fromStdString(*result.MainMemoLine));
+    return;
+  }
+  if (result.Fault) {
+    ShowExceptionMessage(QString::fromStdString(*result.Fault));
+    return;
+  }
+  QList<QPointF> peaks;
+  peaks.reserve(static_cast<qsizetype>(result.Points.size()));
+  for (const TChartPoint& point : result.Points) peaks.append({point.Mass, point.Intensity});
+  TdlgMass dlgMass(this);
+  dlgMass.ShowPattern(JoinLines(result.Lines), peaks, result.AxisMin, result.AxisMax);
+  dlgMass.exec();
+}

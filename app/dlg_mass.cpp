@@ -8,9 +8,33 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <cmath>
 
 #include "app/fonts.h"
 #include "app/guarded.h"
+
+namespace {
+
+// Ticks at round numbers (1, 2 or 5 times a power of ten, at most eight over the range), kept so
+// when a zoom changes the range.
+void KeepRoundTicks(QValueAxis* axis) {
+  const auto place = [axis](qreal minimum, qreal maximum) {
+    const qreal range = maximum - minimum;
+    if (!(range > 0.0)) return;
+    const qreal rough = range / 8.0;
+    const qreal power = std::pow(10.0, std::floor(std::log10(rough)));
+    qreal step = power;
+    for (const qreal factor : {2.0, 5.0, 10.0})
+      if (step < rough) step = factor * power;
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(step);
+  };
+  axis->setTickType(QValueAxis::TicksDynamic);
+  QObject::connect(axis, &QValueAxis::rangeChanged, axis, place);
+  place(axis->min(), axis->max());
+}
+
+}  // namespace
 
 TPatternChart::TPatternChart(QWidget* parent) : QChartView(parent) {
   setRubberBand(QChartView::RectangleRubberBand);
@@ -69,6 +93,7 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
     axis->setLabelsFont(FormFont());
     axis->setTitleFont(FormFont());
     axis->setLabelFormat("%g");
+    KeepRoundTicks(axis);
   }
   chart->addAxis(BottomAxis, Qt::AlignBottom);
   chart->addAxis(LeftAxis, Qt::AlignLeft);
@@ -99,9 +124,9 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
           [this] { Guarded([this] { cChartDblClick(); }); });
 }
 
-void TdlgMass::ShowPattern(const QStringList& lines, const QList<QPointF>& peaks, double minimum,
+void TdlgMass::ShowPattern(const QString& text, const QList<QPointF>& peaks, double minimum,
                            double maximum) {
-  mMemo->setPlainText(lines.join('\n'));
+  mMemo->setPlainText(text);
   // A bar is a line up from the base line and back: one series, filled in one call (adding
   // thousands of points one by one to a shown series redraws it every time).
   QList<QPointF> bars;

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointF>
-#include <QStringList>
+#include <QString>
 
 class QFrame;
 class QLineSeries;
@@ -38,9 +38,9 @@ class TdlgMass : public QDialog {
  public:
   explicit TdlgMass(QWidget* parent = nullptr);
 
-  // Shows a pattern: `lines` in the table, one bar per peak (mass in daltons, intensity in
+  // Shows a pattern: `text` in the table, one bar per peak (mass in daltons, intensity in
   // percent of the largest), and the mass axis from `minimum` to `maximum`.
-  void ShowPattern(const QStringList& lines, const QList<QPointF>& peaks, double minimum,
+  void ShowPattern(const QString& text, const QList<QPointF>& peaks, double minimum,
                    double maximum);
 
   QSplitter* Splitter1;
