@@ -42,7 +42,9 @@ void RunRows(const std::vector<THostileRow>& rows) {
     const std::string& where = row.Status == 0 ? run.Out : run.Err;
     EXPECT_NE(where.find(row.Expect), std::string::npos)
         << "expected \"" << row.Expect.substr(0, 80) << "\" in \"" << where.substr(0, 300) << "\"";
-    if (row.Status != 0) EXPECT_FALSE(run.Err.empty());
+    if (row.Status != 0) {
+      EXPECT_FALSE(run.Err.empty());
+    }
     EXPECT_LT(run.Seconds, kMaxSeconds * kSlowdown);
     EXPECT_LT(run.MaxRssKb, kMaxRssKb);
   }
@@ -116,7 +118,10 @@ TEST(HostileInput, CalculateMass) {
       {"threshold 1e400", {"mass", "C6H12O6", "--threshold", "1e400"}, "", 1,
        "Floating point overflow"},
       {"Br32767", {"mass", "Br32767"}, "", 1, "Floating point overflow"},
-      {"C32767H32767N32767O32767S32767", {"mass", "C32767H32767N32767O32767S32767"}, "", 0,
+      // Five elements at the count limit spread over more combinations than the cap allows.
+      {"C32767H32767N32767O32767S32767", {"mass", "C32767H32767N32767O32767S32767"}, "", 1,
+       "too many combinations"},
+      {"C32767H32767N32767", {"mass", "C32767H32767N32767"}, "", 0,
        "Threshold %: 10\nMass          %\n"},
       {"ten polyisotopic elements", {"mass", ten}, "", 1, "too many combinations"},
       {"ten polyisotopic elements, 50 each",
