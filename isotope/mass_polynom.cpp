@@ -110,6 +110,18 @@ void MergeFactors(const std::vector<TPMember>& first, const std::vector<TPMember
   out.insert(out.end(), second.begin() + static_cast<std::ptrdiff_t>(j), second.end());
 }
 
+// The order of members that Compare finds equal: factor by factor, the lower Index first, then
+// the higher Exponent, then the shorter list. Isotopes of equal abundance make runs of equally
+// probable compositions, and a cut through such a run must keep the same ones every time.
+bool FactorsBefore(const std::vector<TPMember>& a, const std::vector<TPMember>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i].Index != b[i].Index) return a[i].Index < b[i].Index;
+    if (a[i].Exponent != b[i].Exponent) return a[i].Exponent > b[i].Exponent;
+  }
+  return a.size() < b.size();
+}
+
 }  // namespace
 
 TPMember& TPolynomMember::AddFactor() {
@@ -272,7 +284,7 @@ TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) con
   const bool odd = exponent % 2 != 0;
   if (odd && Members.empty()) Log_->Raise(kOddPowerOfEmpty);
 
-  const auto keep2 = static_cast<int16_t>(std::sqrt(2.0 * keep) + 1.0);
+  const int16_t keep2 = keep;
   const auto exponent2 = static_cast<int16_t>(exponent / 2);
   TPolynom own = Empty();
   const TPolynom* half = &own;
@@ -311,9 +323,11 @@ TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) con
 
 void TPolynom::SortMembers() {
   const TMemberCompare compare = Compare_;
-  std::sort(
-      Members.begin(), Members.end(),
-      [compare](const TPolynomMember& a, const TPolynomMember& b) { return compare(a, b) < 0; });
+  std::sort(Members.begin(), Members.end(),
+            [compare](const TPolynomMember& a, const TPolynomMember& b) {
+              const int order = compare(a, b);
+              return order != 0 ? order < 0 : FactorsBefore(a.Factors, b.Factors);
+            });
 }
 
 void TPolynom::Compact(long double threshold) {

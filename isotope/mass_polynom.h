@@ -63,7 +63,10 @@ class TPolynomMember {
 
 // The owner's hooks. Filter: may the member be kept. Evaluate: the member's worth. Compare:
 // negative when a stands before b, positive when after, 0 when neither; every sort of the
-// members uses it, in place, and the order of members that compare equal is not defined.
+// members uses it, in place. Members that compare equal are ordered by their factors: factor
+// by factor the lower Index first, then the higher Exponent, then the shorter list, so that a
+// cut through a run of equally probable compositions (isotopes of equal abundance) keeps the
+// same members every time.
 using TMemberFilter = bool (*)(const TPolynomMember& member);
 using TMemberEvaluate = long double (*)(const TPolynomMember& member);
 using TMemberCompare = int (*)(const TPolynomMember& a, const TPolynomMember& b);
@@ -78,9 +81,8 @@ inline constexpr const char* kOddPowerOfEmpty =
 class TPolynom;
 
 // The powers of one polynomial met while raising it, kept so that raising it again with
-// another keep reuses the lower powers that both share (keep2 soon settles at 3, so the
-// powers of 5 atoms, 11 atoms, ... come back for every keep). Bound to the polynomial it was
-// first used with; used with another, it starts over.
+// another keep reuses the lower powers that both share: the squares, which keep plays no part
+// in. Bound to the polynomial it was first used with; used with another, it starts over.
 class TPowerMemo {
  public:
   TPowerMemo();
@@ -131,10 +133,12 @@ class TPolynom {
   TPolynom Square() const;
 
   // This^exponent, keeping roughly `keep` (0 or more) best members: exponent 1 gives a copy
-  // and 2 the square, whatever keep. Above 2 the half power is raised with
-  // keep2 = ⌊√(2·keep) + 1⌋, cut to its `limit` best members (KeepFirst) where
-  // limit = max(5, keep), or max(5, keep / number of members) for an odd exponent, squared,
-  // and for an odd exponent multiplied by this polynomial.
+  // and 2 the square, whatever keep. Above 2 the half power is raised with the same keep, cut
+  // to its `limit` best members (KeepFirst) where limit = max(5, keep), or
+  // max(5, keep / number of members) for an odd exponent, squared, and for an odd exponent
+  // multiplied by this polynomial. Every level keeps as many members as the top: n atoms of
+  // two isotopes spread over about √n compositions at every level, so a narrower cut below
+  // the top would clip the binomial spread of a large count (C2000, Br100).
   //   (x0 + x1) with keep 20, exponent 3 -> x0³ + 3·x0²·x1 + 3·x0·x1² + x1³, in that order.
   // Raises kExponentBelowOne for an exponent below 1, and kOddPowerOfEmpty when a polynomial
   // without members would be raised to an odd power of 3 or more (at any level).

@@ -143,7 +143,7 @@ TPolynom TPolynom::Power(int16_t keep, int16_t exponent) const {
   }
   if (exponent == 2) return Square();
   if (exponent % 2 != 0 && Members.empty()) Log_->Raise(kOddPowerOfEmpty);
-  const auto keep2 = static_cast<int16_t>(std::sqrt(2.0 * keep) + 1.0);
+  const int16_t keep2 = keep;
   TPolynom half = Power(keep2, static_cast<int16_t>(exponent / 2));
   int32_t limit = keep;
   if (exponent % 2 != 0) limit = keep / static_cast<int32_t>(Members.size());
@@ -156,9 +156,20 @@ TPolynom TPolynom::Power(int16_t keep, int16_t exponent) const {
 
 void TPolynom::SortMembers() {
   const TMemberCompare compare = Compare_;
-  std::sort(
-      Members.begin(), Members.end(),
-      [compare](const TPolynomMember& a, const TPolynomMember& b) { return compare(a, b) < 0; });
+  std::sort(Members.begin(), Members.end(),
+            [compare](const TPolynomMember& a, const TPolynomMember& b) {
+              const int order = compare(a, b);
+              if (order != 0) return order < 0;
+              // Equal probabilities: by the factors, as the fast polynomial orders them.
+              const std::size_t n = std::min(a.Factors.size(), b.Factors.size());
+              for (std::size_t i = 0; i < n; ++i) {
+                if (a.Factors[i].Index != b.Factors[i].Index)
+                  return a.Factors[i].Index < b.Factors[i].Index;
+                if (a.Factors[i].Exponent != b.Factors[i].Exponent)
+                  return a.Factors[i].Exponent > b.Factors[i].Exponent;
+              }
+              return a.Factors.size() < b.Factors.size();
+            });
 }
 
 void TPolynom::Compact(long double threshold) {

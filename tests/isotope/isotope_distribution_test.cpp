@@ -182,17 +182,26 @@ TEST_F(IsotopeDistributionTest, AnElementWithoutIsotopesOrAtomsIsAnInternalFailu
 // probability C(n, k) a^(n-k) b^k, and pruning keeps the k whose probability is at least 1e-5
 // of the largest. Computed in long double from lgamma: 1e-14 relative.
 //
-// Only counts whose expansion is never cut: higher up, the powers below the top are cut to
-// keep2 (3 to 14) members, so a wide distribution (Br100, C2000) comes out narrower than the
-// binomial one.
+// Regression: wide binomial spreads used to be cut to a few members (3 to 14) at every level
+// below the top, so C2000 gave 5.8 % for 13 heavy carbons instead of 18.3 %, Br100 3.0 %
+// for 40 heavy bromines instead of 17.8 %, C254 1.73 % for 8 instead of 1.92 %. Counts whose
+// expansion is never cut (up to H3000) come out exact; for the wider ones the cut at keep 90
+// still drops members of the half powers far out in the tails, which shows as a small error
+// that grows towards the pruning edge: Core is the relative tolerance on the peaks of at least
+// 1e-3 of the largest, Tail on the others (each about 5 times the error measured).
 TEST_F(IsotopeDistributionTest, OneElementFollowsTheBinomialDistribution) {
   const TAtomTable atoms = IsotopeTable();
   const struct {
     const char* Symbol;
     int16_t Count;
-    double Tolerance;  // relative, on every intensity
+    double Core;  // relative, on the intensities of at least 1e-3 of the largest
+    double Tail;  // relative, on the others
   } cases[] = {
-      {"Cl", 10, 1e-14}, {"Cl", 20, 1e-14}, {"Br", 6, 1e-14}, {"Br", 20, 1e-14}, {"H", 500, 1e-14}};
+      {"Cl", 10, 1e-14, 1e-14}, {"Cl", 20, 1e-14, 1e-14}, {"Br", 6, 1e-14, 1e-14},
+      {"Br", 20, 1e-14, 1e-14}, {"H", 500, 1e-14, 1e-14}, {"H", 3000, 1e-14, 1e-14},
+      {"C", 254, 1e-14, 1e-14}, {"C", 2000, 1e-11, 1e-6}, {"Br", 100, 1e-5, 1e-3},
+      {"Cl", 500, 1e-3, 5e-2},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Symbol) + std::to_string(c.Count));
     const std::vector<TIsotopeIni>& isotopes = *atoms.FindAtom(c.Symbol)->Isotopes;
@@ -217,7 +226,8 @@ TEST_F(IsotopeDistributionTest, OneElementFollowsTheBinomialDistribution) {
       const long double mass = (n - k) * static_cast<long double>(isotopes[0].Mass) +
                                k * static_cast<long double>(isotopes[1].Mass);
       EXPECT_NEAR(static_cast<double>(peak.Mass / mass), 1.0, 1e-15);
-      EXPECT_NEAR(static_cast<double>(peak.Intensity / (100 * closed[k])), 1.0, c.Tolerance);
+      EXPECT_NEAR(static_cast<double>(peak.Intensity / (100 * closed[k])), 1.0,
+                  closed[k] >= 0.001L * best ? c.Core : c.Tail);
     }
     EXPECT_EQ(pattern.size(), expectedPeaks);
   }

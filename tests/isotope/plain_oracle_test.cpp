@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,23 @@ void ExpectClose(long double fast, long double plain, double relative) {
   }
 }
 
+// Factor by factor: the lower Index first, then the higher Exponent, then the shorter list.
+bool FactorsBefore(const std::vector<TPMember>& a, const std::vector<TPMember>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i].Index != b[i].Index) return a[i].Index < b[i].Index;
+    if (a[i].Exponent != b[i].Exponent) return a[i].Exponent > b[i].Exponent;
+  }
+  return a.size() < b.size();
+}
+
+// Members of equal probability stand in the order of their factors in both versions, but two
+// compositions can be equally probable in exact arithmetic and still not in long double, and
+// not the same way in both: A9 has 768·a0²a1³a2²a4a7 and 1024·a0²a1²a2²a4a7², equal since
+// 768 × 12 % = 1024 × 9 %, which the plain version multiplies out one abundance at a time to
+// values 1 ulp apart while the fast one gets them exactly equal. So the members are compared
+// one by one wherever the plain probabilities differ by more than 1e-12 relative, and a run of
+// members closer than that is compared as a set (both runs in the order of their factors).
 TEST_F(PlainOracleTest, PowersHaveTheSameMembersInTheSameOrder) {
   const TAtomTable atoms = IsotopeTable();
   const struct {
@@ -52,16 +71,32 @@ TEST_F(PlainOracleTest, PowersHaveTheSameMembersInTheSameOrder) {
       a.Compact(0.00001L);
       b.Compact(0.00001L);
       ASSERT_EQ(a.Members.size(), b.Members.size());
-      for (std::size_t m = 0; m < a.Members.size(); ++m) {
-        SCOPED_TRACE(m);
-        ASSERT_EQ(a.Members[m].Factors.size(), b.Members[m].Factors.size());
-        for (std::size_t f = 0; f < a.Members[m].Factors.size(); ++f) {
-          EXPECT_EQ(a.Members[m].Factors[f].Index, b.Members[m].Factors[f].Index);
-          EXPECT_EQ(a.Members[m].Factors[f].Exponent, b.Members[m].Factors[f].Exponent);
-          EXPECT_EQ(a.Members[m].Factors[f].Data, b.Members[m].Factors[f].Data);
+      for (std::size_t run = 0; run < b.Members.size();) {
+        std::size_t end = run + 1;
+        while (end < b.Members.size() &&
+               std::fabs(static_cast<double>(plain::MemberProbability(b.Members[end]) /
+                                             plain::MemberProbability(b.Members[end - 1])) -
+                         1.0) <= 1e-12)
+          ++end;
+        auto byFactors = [](const auto& x, const auto& y) {
+          return FactorsBefore(x.Factors, y.Factors);
+        };
+        const auto from = static_cast<std::ptrdiff_t>(run), to = static_cast<std::ptrdiff_t>(end);
+        std::sort(a.Members.begin() + from, a.Members.begin() + to, byFactors);
+        std::sort(b.Members.begin() + from, b.Members.begin() + to, byFactors);
+        for (std::size_t m = run; m < end; ++m) {
+          SCOPED_TRACE(m);
+          ASSERT_EQ(a.Members[m].Factors.size(), b.Members[m].Factors.size());
+          for (std::size_t f = 0; f < a.Members[m].Factors.size(); ++f) {
+            EXPECT_EQ(a.Members[m].Factors[f].Index, b.Members[m].Factors[f].Index);
+            EXPECT_EQ(a.Members[m].Factors[f].Exponent, b.Members[m].Factors[f].Exponent);
+            EXPECT_EQ(a.Members[m].Factors[f].Data, b.Members[m].Factors[f].Data);
+          }
+          ExpectClose(a.Members[m].Coefficient, b.Members[m].Coefficient, 1e-15);
+          ExpectClose(MemberProbability(a.Members[m]), plain::MemberProbability(b.Members[m]),
+                      1e-12);
         }
-        ExpectClose(a.Members[m].Coefficient, b.Members[m].Coefficient, 1e-15);
-        ExpectClose(MemberProbability(a.Members[m]), plain::MemberProbability(b.Members[m]), 1e-12);
+        run = end;
       }
     }
   }
