@@ -123,9 +123,9 @@ const char* const kFormulas[] = {
     "C6Br6",                  // hexabromobenzene
     "C254H377N65O75S6",       // insulin
     "C2000H3000N500O600S20",  // a large protein
-    // Every count at the limit: 1.4 million combinations even at the last threshold step,
-    // close to the cap.
-    "C32767H32767N32767O32767S32767Si32767",
+    // Four elements at the count limit: 1.7 million combinations even at the last threshold
+    // step, close to the cap (with H as well they are 15 million, beyond it).
+    "C32767N32767O32767S32767",
 };
 
 }  // namespace
