@@ -83,7 +83,8 @@ void TIDistribution::AddElement(const std::vector<TIsotopeIni>& isotopes, int16_
   TPolynom expansion = base.Power(20, count, memo);
   expansion.Compact(Threshold);
   std::size_t peaks = ElementPeaks(expansion).size();
-  for (int16_t keep = 30;; keep += 10) {
+  // An expansion that was never cut is exact: widening gives it again, and the same peaks.
+  for (int16_t keep = 30; !memo.Exact(); keep += 10) {
     expansion = base.Power(keep, count, memo);
     expansion.Compact(Threshold);
     const std::size_t widened = ElementPeaks(expansion).size();

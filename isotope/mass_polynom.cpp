@@ -255,6 +255,8 @@ TPolynom TPolynom::Square() const {
 struct TPowerMemo::TEntry {
   int16_t Keep;
   int16_t Exponent;
+  // No cut on the way: the power is exact, and raising with Keep or more gives it again.
+  bool Exact;
   TPolynom Power;
 };
 
@@ -262,7 +264,8 @@ TPowerMemo::TPowerMemo() = default;
 TPowerMemo::~TPowerMemo() = default;
 
 TPolynom TPolynom::Power(int16_t keep, int16_t exponent) const {
-  return RaiseTo(keep, exponent, nullptr);
+  bool exact = true;
+  return RaiseTo(keep, exponent, nullptr, exact);
 }
 
 TPolynom TPolynom::Power(int16_t keep, int16_t exponent, TPowerMemo& memo) const {
@@ -270,10 +273,13 @@ TPolynom TPolynom::Power(int16_t keep, int16_t exponent, TPowerMemo& memo) const
     memo.Entries_.clear();
     memo.Base_ = this;
   }
-  return RaiseTo(keep, exponent, &memo);
+  bool exact = true;
+  TPolynom power = RaiseTo(keep, exponent, &memo, exact);
+  memo.Exact_ = exact;
+  return power;
 }
 
-TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) const {
+TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo, bool& exact) const {
   if (exponent < 1) Log_->Raise(kExponentBelowOne);
   if (exponent == 1) {
     TPolynom result = Empty();
@@ -284,25 +290,27 @@ TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) con
   const bool odd = exponent % 2 != 0;
   if (odd && Members.empty()) Log_->Raise(kOddPowerOfEmpty);
 
-  const int16_t keep2 = keep;
   const auto exponent2 = static_cast<int16_t>(exponent / 2);
   TPolynom own = Empty();
   const TPolynom* half = &own;
   if (exponent2 == 1) {
     half = this;  // the copy that raising to 1 would make
   } else if (memo == nullptr) {
-    own = RaiseTo(keep2, exponent2, nullptr);
+    own = RaiseTo(keep, exponent2, nullptr, exact);
   } else {
-    // keep plays no part in a square.
-    const int16_t key = exponent2 == 2 ? 0 : keep2;
+    // The cut grows with keep, so a power that no cut touched is the same for a larger keep;
+    // a square is never cut.
     auto found = std::find_if(
-        memo->Entries_.begin(), memo->Entries_.end(),
-        [&](const TPowerMemo::TEntry& e) { return e.Keep == key && e.Exponent == exponent2; });
+        memo->Entries_.begin(), memo->Entries_.end(), [&](const TPowerMemo::TEntry& e) {
+          return e.Exponent == exponent2 && (e.Keep == keep || (e.Exact && e.Keep <= keep));
+        });
     if (found == memo->Entries_.end()) {
-      TPolynom power = RaiseTo(keep2, exponent2, memo);
-      memo->Entries_.push_back({key, exponent2, std::move(power)});
+      bool halfExact = true;
+      TPolynom power = RaiseTo(keep, exponent2, memo, halfExact);
+      memo->Entries_.push_back({keep, exponent2, halfExact, std::move(power)});
       found = memo->Entries_.end() - 1;
     }
+    if (!found->Exact) exact = false;
     half = &found->Power;
   }
 
@@ -311,9 +319,11 @@ TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) con
   if (limit < 5) limit = 5;
   TPolynom square = Empty();
   if (half->Members.size() > static_cast<std::size_t>(limit)) {
-    if (half != &own) own.Assign(*half);
-    own.KeepFirst(limit);
-    square = own.Square();
+    exact = false;
+    // KeepFirst on a copy, copying only the members kept.
+    TPolynom best = Empty();
+    half->CopyFirst(limit, best);
+    square = best.Square();
   } else {
     square = half->Square();
   }
@@ -321,18 +331,47 @@ TPolynom TPolynom::RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) con
   return square.Multiply(*this);
 }
 
-void TPolynom::SortMembers() {
+std::vector<uint32_t> TPolynom::SortedPositions(std::size_t count) const {
   const TMemberCompare compare = Compare_;
-  std::sort(Members.begin(), Members.end(),
-            [compare](const TPolynomMember& a, const TPolynomMember& b) {
-              const int order = compare(a, b);
-              return order != 0 ? order < 0 : FactorsBefore(a.Factors, b.Factors);
-            });
+  const std::vector<TPolynomMember>& members = Members;
+  std::vector<uint32_t> order(members.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  auto before = [compare, &members](uint32_t i, uint32_t j) {
+    const TPolynomMember& a = members[i];
+    const TPolynomMember& b = members[j];
+    const int sign = compare(a, b);
+    return sign != 0 ? sign < 0 : FactorsBefore(a.Factors, b.Factors);
+  };
+  // Members that compare equal and have the same factors keep their order, as a sort of the
+  // members themselves would not promise either.
+  if (count >= order.size()) {
+    std::sort(order.begin(), order.end(), before);
+  } else {
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+                      order.end(), before);
+    order.resize(count);
+  }
+  return order;
+}
+
+void TPolynom::CopyFirst(int32_t count, TPolynom& out) const {
+  const std::vector<uint32_t> order = SortedPositions(static_cast<std::size_t>(count));
+  out.Members.clear();
+  out.Members.reserve(order.size());
+  for (const uint32_t at : order) out.Members.push_back(Members[at]);
+}
+
+void TPolynom::SortMembers(std::size_t count) {
+  const std::vector<uint32_t> order = SortedPositions(count);
+  std::vector<TPolynomMember> sorted;
+  sorted.reserve(order.size());
+  for (const uint32_t at : order) sorted.push_back(std::move(Members[at]));
+  Members = std::move(sorted);
 }
 
 void TPolynom::Compact(long double threshold) {
   if (Compare_ == nullptr || Evaluate_ == nullptr || Members.empty()) Log_->Raise(kCannotCompact);
-  SortMembers();
+  SortMembers(Members.size());
   const long double top = Evaluate_(Members.front());
   if (top == 0.0L) return;
   std::size_t kept = 0;
@@ -343,7 +382,5 @@ void TPolynom::Compact(long double threshold) {
 void TPolynom::KeepFirst(int32_t count) {
   if (static_cast<int64_t>(Members.size()) < count) return;
   if (Compare_ == nullptr) Log_->Raise(kNoEvaluation);
-  SortMembers();
-  const std::size_t kept = count < 0 ? 0 : static_cast<std::size_t>(count);
-  Members.erase(Members.begin() + static_cast<std::ptrdiff_t>(kept), Members.end());
+  SortMembers(count < 0 ? 0 : static_cast<std::size_t>(count));
 }

@@ -82,7 +82,9 @@ class TPolynom;
 
 // The powers of one polynomial met while raising it, kept so that raising it again with
 // another keep reuses the lower powers that both share: the squares, which keep plays no part
-// in. Bound to the polynomial it was first used with; used with another, it starts over.
+// in, and every power that no cut touched on the way, which is exact and so the same for
+// every larger keep (the cuts only widen with keep). Bound to the polynomial it was first used
+// with; used with another, it starts over.
 class TPowerMemo {
  public:
   TPowerMemo();
@@ -90,11 +92,16 @@ class TPowerMemo {
   TPowerMemo(const TPowerMemo&) = delete;
   TPowerMemo& operator=(const TPowerMemo&) = delete;
 
+  // True when the last power raised through this memo was never cut: it is the exact power,
+  // and raising it again with a larger keep gives the same members.
+  bool Exact() const { return Exact_; }
+
  private:
   friend class TPolynom;
   struct TEntry;
   const TPolynom* Base_ = nullptr;
   std::vector<TEntry> Entries_;
+  bool Exact_ = false;
 };
 
 class TPolynom {
@@ -165,8 +172,15 @@ class TPolynom {
 
  private:
   TPolynom Empty() const { return TPolynom(*Log_, Filter_, Evaluate_, Compare_); }
-  TPolynom RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo) const;
-  void SortMembers();
+  // `exact` is cleared when a cut drops members on the way.
+  TPolynom RaiseTo(int16_t keep, int16_t exponent, TPowerMemo* memo, bool& exact) const;
+  // The positions of the first `count` members (all for more) in the order of Compare and
+  // then of the factors.
+  std::vector<uint32_t> SortedPositions(std::size_t count) const;
+  // `out` becomes the first `count` members in that order, as KeepFirst would leave a copy.
+  void CopyFirst(int32_t count, TPolynom& out) const;
+  // Sorts the members, keeping the first `count`.
+  void SortMembers(std::size_t count);
 
   TLog* Log_;
   TMemberFilter Filter_;
