@@ -6,64 +6,20 @@
 // state.
 //
 // Counters: candidates, the candidates the run kept; peak_heap_MB, the most heap in use above
-// the benchmark's start (counted by the replacement operator new below); heap_per_candidate_B,
+// the benchmark's start (counted by heap_counter.cpp); heap_per_candidate_B,
 // that peak over the candidates, which stays flat when memory grows only with them.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "chem/element_table.h"
 #include "fit/solvent_fit.h"
-
-namespace {
-
-std::atomic<std::size_t> gHeapInUse{0};
-std::atomic<std::size_t> gHeapPeak{0};
-
-void* Allocate(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  const std::size_t now = gHeapInUse += malloc_usable_size(block);
-  std::size_t peak = gHeapPeak.load();
-  while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return block;
-}
-
-void Release(void* block) noexcept {
-  if (block == nullptr) return;
-  gHeapInUse -= malloc_usable_size(block);
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-  Release(block);
-}
-void operator delete[](void* block) noexcept {
-  Release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  Release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  Release(block);
-}
+#include "heap_counter.h"
 
 namespace {
 
@@ -120,14 +76,13 @@ void Run(benchmark::State& state, TSolventParsing parsing) {
   std::size_t candidates = 0;
   std::size_t peak = 0;
   for (auto _ : state) {
-    const std::size_t base = gHeapInUse.load();
-    gHeapPeak = base;
+    const std::size_t base = StartHeapPeak();
     std::vector<TCHN> kept;
     const TCHNResult result = CalculateCHNWithSolvents(Atoms(), input, rows, &kept, parsing);
     if (result.Fault) state.SkipWithError(result.Fault->c_str());
     benchmark::DoNotOptimize(result.Lines.data());
     candidates = kept.size();
-    peak = gHeapPeak.load() - base;
+    peak = HeapPeak() - base;
   }
   state.counters["candidates"] = static_cast<double>(candidates);
   state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;

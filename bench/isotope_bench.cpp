@@ -2,80 +2,21 @@
 // CalculateMass/<formula> is the program's code, CalculateMassReference/<formula> the plain
 // version (isotope/reference). Both read the shipped ptable.dat beside the executable.
 //
-// Counters: peak_heap_MB, the most heap in use above the benchmark's start (counted by the
-// replacement operator new below), and maxrss_MB, the process's resident high-water mark so
-// far (getrusage).
+// Counters: peak_heap_MB, the most heap in use above the benchmark's start (counted by
+// heap_counter.cpp), and maxrss_MB, the process's resident high-water mark so far (getrusage).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "chem/element_table.h"
+#include "heap_counter.h"
 #include "isotope/mass_command.h"
 #include "isotope/reference/plain_mass_command.h"
 #include "log/log.h"
-
-namespace {
-
-std::atomic<std::size_t> gHeapInUse{0};
-std::atomic<std::size_t> gHeapPeak{0};
-
-void* Allocate(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  const std::size_t now = gHeapInUse += malloc_usable_size(block);
-  std::size_t peak = gHeapPeak.load();
-  while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return block;
-}
-
-void Release(void* block) noexcept {
-  if (block == nullptr) return;
-  gHeapInUse -= malloc_usable_size(block);
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* block) noexcept {
-  Release(block);
-}
-void operator delete[](void* block) noexcept {
-  Release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  Release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  Release(block);
-}
 
 namespace {
 
@@ -96,8 +37,7 @@ void RunCommand(benchmark::State& state, TMassCommand command, const std::string
   TLog log("/dev/null");
   TMassInput input;
   input.Formula = formula;
-  const std::size_t base = gHeapInUse.load();
-  gHeapPeak = base;
+  const std::size_t base = StartHeapPeak();
   std::size_t peaks = 0;
   for (auto _ : state) {
     TMassResult result = command(atoms, input, log);
@@ -111,7 +51,7 @@ void RunCommand(benchmark::State& state, TMassCommand command, const std::string
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_heap_MB"] = static_cast<double>(gHeapPeak.load() - base) / 1e6;
+  state.counters["peak_heap_MB"] = static_cast<double>(HeapPeak() - base) / 1e6;
   state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
   state.counters["peaks"] = static_cast<double>(peaks);
 }
