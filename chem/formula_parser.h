@@ -51,5 +51,6 @@ struct TCHNExp {
 // '.' before any symbol of its level: "2H2O", "(2H)") or kNestingTooDeep; `exp` then holds
 // what was read before the error and is not to be used.
 //   C2(H2O)3N -> Symbols {C 2, N 1}, one group {H 2, O 1} with Multiplier 3.
-// A count beyond the range of a double ("H1e400") throws TFloatFault.
+// A count beyond the range of a double (H followed by 400 digits) throws TFloatFault; counts
+// have no exponent, so "H1e400" is H 1 and a symbol e with 400.
 bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms);
