@@ -18,7 +18,7 @@ inline constexpr const char* kFillTheFields = "Please, fill the fields!";
 //   3. symbols the table lacks: "Undefined atom: " + symbol for each, run together.
 //   CH3COCH3 -> "C3H6O", CH3CN -> "C2H3N", C2(H2O)3N -> "C2NH6O3", "  " -> "" (accepted),
 //   CQJ without Q and J in the table -> "Undefined atom: QUndefined atom: J" reported.
-// A floating-point fault in the formula's counts or weight (a count of 400 digits) throws TFloatFault
-// without a report.
+// A floating-point fault in the formula's counts or weight (a count of 400 digits) throws
+// TFloatFault without a report.
 std::optional<std::string> CheckMolecule(const std::string& name, const std::string& formula,
                                          const TAtomTable& atoms, TLog& log);
