@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 
 #include "run_cli.h"
+#include "tests/support/comma_locale.h"
 
 namespace {
 
@@ -62,16 +62,14 @@ TEST(ZelmoraCli, HelpGoesToStdout) {
 }
 
 TEST(ZelmoraCli, DecimalSeparatorComesFromTheNumericLocale) {
-  // C.UTF-8 is always there and keeps '.'; a comma locale is used when the machine has one.
   const TCliRun plain = RunCli({"chn", "CH1.5"});
   EXPECT_NE(plain.Out.find("Calculated (C1 H1.5 ): "), std::string::npos) << plain.Out;
-  if (::setenv("LC_ALL", "de_DE.UTF-8", 1) == 0 && std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-    std::setlocale(LC_NUMERIC, "C");
-    const TCliRun comma = RunCli({"chn", "CH1.5"});
-    EXPECT_NE(comma.Out.find("Calculated (C1 H1,5 ): "), std::string::npos) << comma.Out;
-    EXPECT_NE(comma.Out.find("C: 88,82"), std::string::npos) << comma.Out;
-  }
+  const std::string comma_locale = ztest::UseCommaLocale();
+  ::setenv("LC_ALL", comma_locale.c_str(), 1);
+  const TCliRun comma = RunCli({"chn", "CH1.5"});
   ::unsetenv("LC_ALL");
+  EXPECT_NE(comma.Out.find("Calculated (C1 H1,5 ): "), std::string::npos) << comma.Out;
+  EXPECT_NE(comma.Out.find("C: 88,82"), std::string::npos) << comma.Out;
 }
 
 }  // namespace
