@@ -1,6 +1,7 @@
 #include "chem/chn_command.h"
 
 #include "chem/formula_parser.h"
+#include "chem/monoisotopic_mass.h"
 #include "chem/numbers.h"
 #include "log/float_fault.h"
 
@@ -49,6 +50,10 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
   CheckFloatFaults();
   result.CHNText = chn;
   result.Lines.push_back("Molecular Weight: " + FormatGeneral(mw));
+  // The mass a high-resolution spectrum is checked against, beside the weight that elemental
+  // analysis uses; a formula without whole atoms has no isotopic species to name.
+  if (const auto monoisotopic = MonoisotopicMass(SumAtoms(exp), atoms))
+    result.Lines.push_back("Monoisotopic Mass: " + FormatF4(*monoisotopic));
 
   const double oC = ReadNumber(input.C) * 0.01;
   const double oH = ReadNumber(input.H) * 0.01;

@@ -45,9 +45,12 @@ struct TCHNStage {
 // command like any other fault.
 using TCHNFinalStage = std::function<void(const TCHNStage& stage, TCHNResult& result)>;
 
-// Runs the command. With `finalStage` empty, the command ends after the delta lines.
+// Runs the command. With `finalStage` empty, the command ends after the delta lines. The
+// molecular weight line is followed by "Monoisotopic Mass: " + the monoisotopic mass in
+// "0.0000" when the formula has one (whole counts of elements with isotopes; MonoisotopicMass).
 //   C6H6 -> CHNText "CHN calc.: C: 92.26; H: 7.74; N: 0.00;", Lines
-//   {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114"}
+//   {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114",
+//    "Monoisotopic Mass: 78.0470"}
 TCHNResult CalculateCHN(const TAtomTable& atoms, const TCHNInput& input,
                         const TCHNFinalStage& finalStage = {});
 

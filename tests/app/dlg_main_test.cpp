@@ -199,7 +199,7 @@ TEST_F(CalculateChnTest, AFloatingPointFaultShowsItsMessageAndTheWindowGoesOn) {
   EXPECT_EQ(Watcher.Boxes()[0].Icon, QMessageBox::Critical);
   // The lines written before the fault stay.
   EXPECT_EQ(MemoLines(), (QStringList{"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ",
-                                      "Molecular Weight: 78.114"}));
+                                      "Molecular Weight: 78.114", "Monoisotopic Mass: 78.0470"}));
   EXPECT_EQ(Window->eCHN->text(), "CHN calc.: C: 92.26; H: 7.74; N: 0.00;");
 
   Watcher.Clear();

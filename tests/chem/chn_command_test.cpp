@@ -16,9 +16,12 @@ TEST(CalculateCHN, PrintsReportWeightAndDeltas) {
     const char* CHNText;
     Lines Expected;
   } cases[] = {
+      // Monoisotopic: 6 × 12 + 6 × 1.00782503223 = 78.04695. The fixture's O has no isotopes, so
+      // C8H9NO has no monoisotopic mass.
       {{"C6H6", "", "", ""},
        "CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
-       {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114"}},
+       {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114",
+        "Monoisotopic Mass: 78.0470"}},
       // By hand: 96.088 / 0.6665 - 135.166 = 9.00196, 9.072 / 0.0699 - 135.166 = -5.38055,
       // 14.007 / 0.0972 - 135.166 = 8.93874.
       {{"C8H9NO", "66.65", "6.99", "9.72"},
@@ -31,12 +34,13 @@ TEST(CalculateCHN, PrintsReportWeightAndDeltas) {
       {{"C6H6", "45,3", "7.74", "abc"},
        "CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
        {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114",
-        "Delta molecular weight (C): 82.0327", "Delta molecular weight (H): 0.0255"}},
+        "Monoisotopic Mass: 78.0470", "Delta molecular weight (C): 82.0327",
+        "Delta molecular weight (H): 0.0255"}},
       // No nitrogen in the formula: the N delta is -MW.
       {{"C6H6", "", "", "5"},
        "CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
        {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114",
-        "Delta molecular weight (N): -78.1140"}},
+        "Monoisotopic Mass: 78.0470", "Delta molecular weight (N): -78.1140"}},
       {{"", "", "", ""},
        "CHN calc.: C: 0.00; H: 0.00; N: 0.00;",
        {"Calculated (): ", "  ", "Molecular Weight: 1"}},
@@ -77,8 +81,8 @@ TEST(CalculateCHN, FaultStopsTheCommandAndKeepsEarlierLines) {
   // 72.066 / 1e-312 overflows a double.
   const TCHNResult result = CalculateCHN(atoms, {"C6H6", "1e-310", "", ""});
   EXPECT_EQ(result.Fault.value_or(""), "Floating point overflow");
-  EXPECT_EQ(result.Lines,
-            (Lines{"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114"}));
+  EXPECT_EQ(result.Lines, (Lines{"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ",
+                                 "Molecular Weight: 78.114", "Monoisotopic Mass: 78.0470"}));
   EXPECT_TRUE(result.CHNText.has_value());
   EXPECT_FALSE(result.InputError);
 

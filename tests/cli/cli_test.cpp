@@ -16,7 +16,8 @@ TEST(ZelmoraCli, ChnPrintsTheCalculatedLineReportAndWeight) {
             "CHN calc.: C: 92.26; H: 7.74; N: 0.00;\n"
             "Calculated (C6 H6 ): \n"
             "  C: 92.26; H: 7.74; \n"
-            "Molecular Weight: 78.114\n");
+            "Molecular Weight: 78.114\n"
+            "Monoisotopic Mass: 78.0470\n");
   EXPECT_EQ(run.Err, "");
 }
 
@@ -34,7 +35,7 @@ TEST(ZelmoraCli, ExitStatusesTellWhatWentWrong) {
       {{"chn", "C6H6", "-C", "1e-310"},
        1,
        "CHN calc.: C: 92.26; H: 7.74; N: 0.00;\nCalculated (C6 H6 ): \n  C: 92.26; H: 7.74; \n"
-       "Molecular Weight: 78.114\n",
+       "Molecular Weight: 78.114\nMonoisotopic Mass: 78.0470\n",
        "Floating point overflow\n"},
       {{}, 2, "", "Usage"},
       {{"frobnicate"}, 2, "", "Usage"},

@@ -1,0 +1,32 @@
+#pragma once
+// The profile of an isotope pattern as a spectrometer of a given resolving power records it:
+// every peak broadened into a Gaussian whose full width at half height is m/R, and the
+// Gaussians summed. At a high R the fine structure stays apart (13C against 15N against 2H);
+// at a low one it melts into one peak per nucleon number.
+
+#include <vector>
+
+#include "isotope/isotope_peak.h"
+
+// Resolving powers the profile accepts: from a low-resolution quadrupole to an FT-ICR.
+inline constexpr double kMinResolvingPower = 100.0;
+inline constexpr double kMaxResolvingPower = 10000000.0;
+inline constexpr double kDefaultResolvingPower = 10000.0;
+
+// One sample of a profile.
+struct TProfilePoint {
+  double Mass = 0.0;       // daltons, or m/z for an ion
+  double Intensity = 0.0;  // percent of the tallest sample (100)
+};
+
+// The sum over `peaks` (mass in daltons or m/z, more than 0; intensity in any unit, more than
+// 0; other peaks are left out) of Gaussians of height Intensity and full width at half height
+// Mass / resolvingPower (kMinResolvingPower..kMaxResolvingPower), sampled on one grid whose step
+// is a tenth of the narrowest width, at every grid point within six standard deviations of a
+// peak (beyond them a Gaussian is below 2e-8 of its height). Samples in ascending mass; where
+// peaks lie more than twelve standard deviations apart the grid has a gap, at whose edges the
+// profile is already zero for a chart. Intensities relative to the tallest sample (100). Empty
+// for no peak.
+//   one peak at 135.0684, R 10000 -> the tallest sample within 0.0007 of 135.0684, and half
+//   height 0.0135 Da wide
+std::vector<TProfilePoint> Profile(const TPeakList& peaks, double resolvingPower);

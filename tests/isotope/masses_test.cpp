@@ -1,0 +1,91 @@
+#include "isotope/masses.h"
+
+#include <gtest/gtest.h>
+
+#include "chem/monoisotopic_mass.h"
+#include "chem/numbers.h"
+#include "isotope_fixture.h"
+#include "ms_fixture.h"
+
+namespace {
+
+// The most abundant isotope, which for boron is the heavier one, and none where an isotopic
+// species cannot be named.
+TEST(MolecularMasses, MonoisotopicTakesTheMostAbundantIsotope) {
+  const TAtomTable atoms = []() {
+    TAtomTable table;
+    LoadAtomsFromText(std::string(kIsotopeTable) +
+                          "Bo 10.81 Made-up-boron 10.0129 19.9 11.0093 80.1\n"
+                          "Z 1 Made-up-without-abundance 5 0 6 0\n",
+                      "masses fixture", table);
+    return table;
+  }();
+  const struct {
+    const char* Formula;
+    std::optional<double> Expected;
+  } cases[] = {
+      // 8 × 12 + 9 × 1.00782503223 + 14.00307400443 + 15.99491461957
+      {"C8H9NO", 135.06841391407},
+      // 2 × 11.0093 + 6 × 1.00782503223: 11B, not the lighter 10B
+      {"Bo2H6", 28.06555019338},
+      // 35Cl
+      {"CHCl3", 12 + 1.00782503223 + 3 * 34.968852682},
+      {"C8H9NO(H2O)0.5", std::nullopt},
+      {"C1.5", std::nullopt},
+      {"NoH", std::nullopt},
+      {"ZH", std::nullopt},
+      {"", std::nullopt},
+      {"C0", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    const auto mass = MonoisotopicMass(Composition(c.Formula, atoms), atoms);
+    ASSERT_EQ(mass.has_value(), c.Expected.has_value());
+    if (mass) {
+      EXPECT_NEAR(*mass, *c.Expected, 1e-9);
+    }
+  }
+}
+
+TEST(MolecularMasses, LinesAboveTheTable) {
+  const TAtomTable atoms = IsotopeTable();
+  const TComposition paracetamol = Composition("C8H9NO", atoms);
+  std::string error;
+  const struct {
+    const char* Ion;
+    const char* Formula;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      // 8 × 12.011 + 9 × 1.008 + 14.007 + 15.999 = 135.166
+      {"", "C8H9NO", {"Monoisotopic Mass: 135.0684", "Average Mass: 135.166"}},
+      {"[M+H]+", "C8H10NO", {"Monoisotopic m/z: 136.0757", "Average Mass: 135.166"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Ion);
+    const auto ion = ParseIon(c.Ion, atoms, error);
+    ASSERT_TRUE(ion.has_value()) << error;
+    const auto masses = MolecularMasses(paracetamol, *ion, atoms, error);
+    ASSERT_TRUE(masses.has_value()) << error;
+    EXPECT_EQ(masses->IonFormula, c.Formula);
+    EXPECT_DOUBLE_EQ(masses->Average, 135.166);
+    EXPECT_EQ(MolecularMassLines(*masses, *ion), c.Lines);
+  }
+  // Without whole atoms only the average mass is left, with the user's separator.
+  const auto neutral = ParseIon("", atoms, error);
+  const auto hydrate =
+      MolecularMasses(Composition("C8H9NO(H2O)0.5", atoms), *neutral, atoms, error);
+  ASSERT_TRUE(hydrate.has_value());
+  EXPECT_FALSE(hydrate->MonoisotopicMz.has_value());
+  SetDecimalSeparator(',');
+  EXPECT_EQ(MolecularMassLines(*hydrate, *neutral),
+            std::vector<std::string>{"Average Mass: 144,1735"});
+  SetDecimalSeparator('.');
+}
+
+TEST(MolecularMasses, MostAbundantIsTheTallestPeak) {
+  EXPECT_FALSE(MostAbundantMass({}).has_value());
+  const TPeakList peaks = {{235.87L, 51.0L}, {233.87L, 26.0L}, {237.87L, 25.0L}};
+  EXPECT_DOUBLE_EQ(*MostAbundantMass(peaks), 235.87);
+}
+
+}  // namespace
