@@ -4,10 +4,12 @@
 #include <QFrame>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 #include "app/fonts.h"
@@ -16,18 +18,26 @@
 namespace {
 
 // Ticks at round numbers (1, 2 or 5 times a power of ten, at most eight over the range), kept so
-// when a zoom changes the range.
+// when a zoom changes the range. The labels are fixed-point with the decimals the step has, so
+// ticks 0.05 Da apart near 44 kDa read 44289.45, 44289.50, ... and 2.4 MDa reads 2427070.
 void KeepRoundTicks(QValueAxis* axis) {
   const auto place = [axis](qreal minimum, qreal maximum) {
     const qreal range = maximum - minimum;
     if (!(range > 0.0)) return;
     const qreal rough = range / 8.0;
-    const qreal power = std::pow(10.0, std::floor(std::log10(rough)));
+    const int exponent = static_cast<int>(std::floor(std::log10(rough)));
+    const qreal power = std::pow(10.0, exponent);
     qreal step = power;
-    for (const qreal factor : {2.0, 5.0, 10.0})
-      if (step < rough) step = factor * power;
+    int decimals = std::max(0, -exponent);
+    for (const qreal factor : {2.0, 5.0, 10.0}) {
+      if (step < rough) {
+        step = factor * power;
+        if (factor == 10.0) decimals = std::max(0, -exponent - 1);
+      }
+    }
     axis->setTickAnchor(0.0);
     axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
   };
   axis->setTickType(QValueAxis::TicksDynamic);
   QObject::connect(axis, &QValueAxis::rangeChanged, axis, place);
@@ -38,11 +48,54 @@ void KeepRoundTicks(QValueAxis* axis) {
 
 TPatternChart::TPatternChart(QWidget* parent) : QChartView(parent) {
   setRubberBand(QChartView::RectangleRubberBand);
+  // The sticks are drawn over the whole plot; a partial update would leave parts of old ones.
+  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+}
+
+void TPatternChart::SetSticks(const QList<QPointF>& peaks, QAbstractSeries* series) {
+  Sticks_ = peaks;
+  StickSeries_ = series;
+  viewport()->update();
 }
 
 void TPatternChart::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
-  Guarded([this] { Q_EMIT doubleClicked(); });
+  Guarded([this] { Q_EMIT undoZoomRequested(); });
+}
+
+void TPatternChart::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QChartView::mousePressEvent(event);
+}
+
+void TPatternChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    Guarded([this] { Q_EMIT undoZoomRequested(); });
+    return;
+  }
+  QChartView::mouseReleaseEvent(event);
+}
+
+void TPatternChart::drawForeground(QPainter* painter, const QRectF& rect) {
+  QChartView::drawForeground(painter, rect);
+  if (StickSeries_ == nullptr || Sticks_.isEmpty()) return;
+  QChart* plot = chart();
+  painter->save();
+  painter->setClipRect(plot->mapRectToScene(plot->plotArea()));
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(Qt::black, 1);
+  pen.setCosmetic(true);
+  painter->setPen(pen);
+  for (const QPointF& peak : Sticks_) {
+    const QPointF base = plot->mapToScene(plot->mapToPosition({peak.x(), 0.0}, StickSeries_));
+    const QPointF top = plot->mapToScene(plot->mapToPosition(peak, StickSeries_));
+    painter->drawLine(base, top);
+  }
+  painter->restore();
 }
 
 TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
@@ -76,9 +129,11 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   chart->setMargins(QMargins(0, 5, 5, 0));
   chart->setAnimationOptions(QChart::NoAnimation);
 
+  // The series holds the tops of the peaks and gives the axes their place; the chart view
+  // draws the sticks.
   Series1 = new QLineSeries(chart);
   Series1->setObjectName("Series1");
-  Series1->setPen(QPen(Qt::black, 1));
+  Series1->setPen(Qt::NoPen);
   Series1->setPointsVisible(false);
   chart->addSeries(Series1);
   BottomAxis = new QValueAxis(chart);
@@ -92,7 +147,6 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
     axis->setLabelsFont(FormFont());
     axis->setTitleFont(FormFont());
-    axis->setLabelFormat("%g");
     KeepRoundTicks(axis);
   }
   chart->addAxis(BottomAxis, Qt::AlignBottom);
@@ -120,23 +174,17 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   Splitter1->setStretchFactor(1, 0);
   Splitter1->setSizes({304, 123});
 
-  connect(cChart, &TPatternChart::doubleClicked, this,
+  connect(cChart, &TPatternChart::undoZoomRequested, this,
           [this] { Guarded([this] { cChartDblClick(); }); });
 }
 
 void TdlgMass::ShowPattern(const QString& text, const QList<QPointF>& peaks, double minimum,
                            double maximum) {
   mMemo->setPlainText(text);
-  // A bar is a line up from the base line and back: one series, filled in one call (adding
-  // thousands of points one by one to a shown series redraws it every time).
-  QList<QPointF> bars;
-  bars.reserve(peaks.size() * 3);
-  for (const QPointF& peak : peaks) {
-    bars.append(QPointF(peak.x(), 0.0));
-    bars.append(peak);
-    bars.append(QPointF(peak.x(), 0.0));
-  }
-  Series1->replace(bars);
+  // Filled in one call: adding thousands of points one by one to a shown series redraws it
+  // every time.
+  Series1->replace(peaks);
+  cChart->SetSticks(peaks, Series1);
   BottomAxis->setRange(minimum, maximum);
 }
 
