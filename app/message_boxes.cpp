@@ -15,7 +15,8 @@ bool& Headless() {
   return headless;
 }
 
-void ShowBox(const QString& caption, const QString& text, bool onTop) {
+void ShowBox(const QString& caption, const QString& text, bool onTop,
+             QMessageBox::Icon icon = QMessageBox::Critical) {
   const QByteArray line = (caption + ": " + text + "\n").toLocal8Bit();
   std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
   std::fflush(stderr);
@@ -24,7 +25,7 @@ void ShowBox(const QString& caption, const QString& text, bool onTop) {
   // Owned by the window the user is working in, so that it opens over it and blocks it.
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+  QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
   box.setObjectName("MessageBox");
   if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.exec();
@@ -49,4 +50,8 @@ void SetHeadless(bool headless) {
 
 void ShowExceptionMessage(const QString& text) {
   ShowBox(QApplication::applicationName(), text, false);
+}
+
+void ShowNoticeBox(const QString& text) {
+  ShowBox(QApplication::applicationName(), text, false, QMessageBox::Information);
 }

@@ -20,3 +20,7 @@ void SetHeadless(bool headless);
 // The box of an exception that left an event handler or the start-up: the application's name
 // as caption, critical icon, OK; `text` is the exception's message ("Floating point overflow").
 void ShowExceptionMessage(const QString& text);
+
+// A box that tells the user something the program could not do for them (no browser opened
+// the guide: here is its path): the application's name as caption, information icon, OK.
+void ShowNoticeBox(const QString& text);

@@ -50,7 +50,7 @@ void TURLLabel::_OnTimer() {
 
 void TURLLabel::Click() {
   Q_EMIT clicked();
-  QDesktopServices::openUrl(QUrl(FLinkUrl));
+  if (!QDesktopServices::openUrl(QUrl(FLinkUrl))) Q_EMIT openFailed();
 }
 
 void TURLLabel::mousePressEvent(QMouseEvent* event) {

@@ -42,10 +42,12 @@ class TURLLabel : public QLabel {
  Q_SIGNALS:
   // A click, before the address is opened.
   void clicked();
+  // The click's address could not be opened (no browser, a bad or empty address).
+  void openFailed();
 
  protected:
-  // Emits clicked(), then opens URL with QDesktopServices::openUrl. A failure (no browser, a
-  // bad or empty address) is not reported.
+  // Emits clicked(), then opens URL with QDesktopServices::openUrl; a failure (no browser, a
+  // bad or empty address) emits openFailed(), and the label itself shows nothing.
   virtual void Click();
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -93,19 +93,20 @@ TEST(URLLabel, TheTimerStepsEveryDelay) {
   EXPECT_EQ(label.text(), "ABCD");
 }
 
-TEST(URLLabel, TheMainWindowsLinkShowsMyWebsiteAtItsSeventhStep) {
+TEST(URLLabel, TheMainWindowsLinkSaysWhatItOpens) {
   TAppFolder folder;
   TdlgMain window(folder.Path());
   TURLLabel& label = *window.URLLabel1;
-  const QString stored = QString("my website") + QString(30, ' ') + "Visit m";
-  EXPECT_EQ(label.text(), stored);
-  EXPECT_EQ(label.GetCaption(), QString("Visit my website") + QString(30, ' '));
+  const QString text =
+      QString(QStringLiteral(ZELMORA_WEB_PAGE).isEmpty() ? "User guide" : "Zelmora web page") +
+      QString(30, ' ');
+  EXPECT_EQ(label.GetCaption(), text);
+  EXPECT_EQ(label.text(), text);
   EXPECT_TRUE(label.Animate());
   EXPECT_EQ(label.GetDelay(), 500);
   label.SetAnimate(false);  // steps by hand from here
-  for (int step = 1; step <= 7; ++step) Step(label);
-  EXPECT_EQ(label.text(), stored);
-  EXPECT_EQ(label.text().size(), 47);
+  Step(label);
+  EXPECT_EQ(label.text(), text + text.left(1));
 }
 
 TEST(URLLabel, AClickOpensTheURLAndAFailureIsNotReported) {
@@ -127,6 +128,25 @@ TEST(URLLabel, AClickOpensTheURLAndAFailureIsNotReported) {
   EXPECT_EQ(recorder.Opened.size(), 1);
   QTest::qWait(20);
   EXPECT_TRUE(watcher.Boxes().empty());
+}
+
+TEST(URLLabel, WithoutABrowserTheMainWindowShowsWhereTheGuideIs) {
+  // No handler and the offscreen platform: nothing can open the address.
+  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+  TBoxWatcher watcher;
+  TAppFolder folder;
+  TdlgMain window(folder.Path());
+  window.URLLabel1->SetURL(QUrl::fromLocalFile(folder.Path() + "zelmora-guide.html").toString());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(window.URLLabel1, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !watcher.Boxes().empty(); }));
+  ASSERT_EQ(watcher.Boxes().size(), 1u);
+  EXPECT_EQ(watcher.Boxes()[0].Caption, "Zelmora");
+  EXPECT_EQ(watcher.Boxes()[0].Icon, QMessageBox::Information);
+  EXPECT_TRUE(watcher.Boxes()[0].Text.endsWith("\n" + folder.Path() + "zelmora-guide.html"))
+      << watcher.Boxes()[0].Text.toStdString();
+  EXPECT_TRUE(watcher.Boxes()[0].Text.contains("user guide"));
 }
 
 TEST(URLLabel, TheMainWindowsLinkOpensTheConfiguredPage) {
