@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
 
 #include "app/dlg_add_mol.h"
 #include "app/dlg_mass.h"
@@ -69,6 +71,11 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
   return panel;
 }
 
+// Edit fields take a pasted formula of any length (Qt's default stops at 32767 characters).
+void TakeAnyLength(std::initializer_list<QLineEdit*> edits) {
+  for (QLineEdit* edit : edits) edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
 QString FolderWithSlash(QString folder) {
   if (!folder.endsWith('/')) folder += '/';
   return folder;
@@ -91,6 +98,19 @@ QString LinkAddress(const QString& appPath) {
   const QString page = QStringLiteral(ZELMORA_WEB_PAGE);
   if (!page.isEmpty()) return page;
   return QUrl::fromLocalFile(appPath + QStringLiteral(ZELMORA_GUIDE_FILE)).toString();
+}
+
+// What the link opens, as it reads on the status bar.
+QString LinkText() {
+  return QStringLiteral(ZELMORA_WEB_PAGE).isEmpty() ? QStringLiteral("User guide")
+                                                    : QStringLiteral("Zelmora web page");
+}
+
+// Moves the memo's view to its last line, where a command has just written.
+void ShowLastLine(QPlainTextEdit* memo) {
+  memo->moveCursor(QTextCursor::End);
+  memo->moveCursor(QTextCursor::StartOfLine);
+  memo->ensureCursorVisible();
 }
 
 }  // namespace
@@ -147,6 +167,7 @@ void TdlgMain::CreateControls() {
 
   // The inputs and buttons, at their places in Panel1.
   eEdit = Make<QLineEdit>(Panel1, "eEdit", QRect(3, 8, 322, 21));
+  eEdit->setPlaceholderText("Formula, e.g. C8H9NO");
   // The labels of the observed values share the top of their edits (39); their text is
   // centred on the edits' line, as the other labels are on theirs.
   eC = Make<QLineEdit>(Panel1, "eC", QRect(65, 39, 39, 21));
@@ -174,15 +195,23 @@ void TdlgMain::CreateControls() {
 
   GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1", QRect(368, 1, 153, 57));
   GroupBox1->setTitle("Combined masses");
+  // "Within" and "Da": the field is a width in daltons; the table's "Threshold %" is another
+  // number, the pruning threshold.
+  // The box and the row below it share the space inside the frame, which starts below the
+  // title: "Use" at its top, the field at its bottom, the labels centred on the field.
+  const QRect inside = GroupBox1->contentsRect();
   cbUseCombine = Make<QCheckBox>(GroupBox1, "cbUseCombine");
   cbUseCombine->setText("Use");
   cbUseCombine->setChecked(true);
   cbUseCombine->adjustSize();
-  cbUseCombine->move(8, 16);
-  Label6 = MakeLabel(GroupBox1, "Label6", "Threshold", 9, 34);
-  eThreshold = Make<QLineEdit>(GroupBox1, "eThreshold", QRect(65, 30, 41, 21));
+  cbUseCombine->setGeometry(8, inside.top(), cbUseCombine->width(),
+                            std::min(cbUseCombine->height(), inside.height() - 21 - 1));
+  eThreshold = Make<QLineEdit>(GroupBox1, "eThreshold", QRect(65, inside.bottom() - 20, 41, 21));
   eThreshold->setText("0.5");
-  Label7 = MakeLabel(GroupBox1, "Label7", "DA", 113, 34);
+  Label6 = MakeLabel(GroupBox1, "Label6", "Within", 9, 0);
+  Label7 = MakeLabel(GroupBox1, "Label7", "Da", 113, 0);
+  for (QLabel* label : {Label6, Label7})
+    label->move(label->x(), eThreshold->geometry().center().y() - label->height() / 2);
   bbCalcMass = Make<QPushButton>(Panel1, "bbCalcMass", QRect(418, 58, 103, 25));
   bbCalcMass->setText("Calculate Mass");
 
@@ -202,23 +231,31 @@ void TdlgMain::CreateControls() {
   mMemo->setWordWrapMode(QTextOption::NoWrap);
   mMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   mMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab moves on to the next control; the results are never typed into.
+  mMemo->setTabChangesFocus(true);
   panel3Layout->addWidget(mMemo);
+  TakeAnyLength({eEdit, eC, eH, eN, eThreshold, eCHN});
+  // Dragging the splitter stops before it covers a control of either panel.
+  Panel1->setMinimumWidth(std::max(GroupBox1->geometry().right(), bbCalcMass->geometry().right()) +
+                          4);
 
   CreateSolventList();
   bbAdd = Make<QPushButton>(Panel2, "bbAdd", QRect(9, 337, 75, 25));
   bbAdd->setText("Add");
   bbAdd->setIcon(AddIcon());
-  bbExit = Make<QPushButton>(Panel2, "bbExit", QRect(100, 400, 75, 25));
+  // Inside the panel's bevel, which takes the last pixel column of its 175.
+  bbExit = Make<QPushButton>(Panel2, "bbExit", QRect(96, 400, 75, 25));
   bbExit->setText("Close");
   bbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Panel2->setMinimumWidth(bbExit->geometry().right() + 5);
 
   auto* panel4Layout = new QHBoxLayout(Panel4);
   panel4Layout->setContentsMargins(1, 1, 1, 1);
   panel4Layout->addStretch(1);
   URLLabel1 = Make<TURLLabel>(Panel4, "URLLabel1");
   URLLabel1->setFixedSize(173, 14);
-  URLLabel1->setText(QString("my website") + QString(30, ' ') + "Visit m");
-  URLLabel1->SetCaption(QString("Visit my website") + QString(30, ' '));
+  URLLabel1->SetCaption(LinkText() + QString(30, ' '));
+  URLLabel1->setText(URLLabel1->GetCaption());
   URLLabel1->SetAnimate(true);
   URLLabel1->SetDelay(500);
   panel4Layout->addWidget(URLLabel1);
@@ -244,6 +281,8 @@ void TdlgMain::CreateControls() {
   Bind(pmiSelectNone, &QAction::triggered, &TdlgMain::pmiSelectNoneClick);
   Bind(pmiInvert, &QAction::triggered, &TdlgMain::pmiInvertClick);
   connect(bbExit, &QPushButton::clicked, this, &QWidget::close);
+  connect(URLLabel1, &TURLLabel::openFailed, this,
+          [this] { Guarded([this] { URLLabel1OpenFailed(); }); });
 }
 
 void TdlgMain::CreateSolventList() {
@@ -272,6 +311,8 @@ void TdlgMain::CreateSolventList() {
   lvAdds->setSelectionMode(QAbstractItemView::SingleSelection);
   lvAdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvAdds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Space toggles the row's box from either column, not only from the Name cell.
+  lvAdds->installEventFilter(this);
 
   pmMenu = Make<QMenu>(lvAdds, "pmMenu");
   pmiSelectall = pmMenu->addAction("Select All");
@@ -342,6 +383,18 @@ void TdlgMain::showEvent(QShowEvent* event) {
   }
 }
 
+bool TdlgMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvAdds && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      if (QTableWidgetItem* caption = lvAdds->item(lvAdds->currentRow(), 0))
+        caption->setCheckState(caption->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TdlgMain::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
@@ -384,7 +437,8 @@ void TdlgMain::bbCalclClick() {
                         eH->text().toStdString(), eN->text().toStdString()};
   const TCHNResult result = CalculateCHNWithSolvents(Atoms, input, SolventRows(), &Candidates);
   mMemo->setPlainText(JoinLines(result.Lines));
-  if (result.CHNText) eCHN->setText(QString::fromStdString(*result.CHNText));
+  // A failed run leaves no figures of an earlier formula to be copied for this one.
+  eCHN->setText(result.CHNText ? QString::fromStdString(*result.CHNText) : QString());
   if (result.Fault) ShowExceptionMessage(QString::fromStdString(*result.Fault));
 }
 
@@ -394,6 +448,7 @@ void TdlgMain::bbCalcMassClick() {
   const TMassResult result = CalculateMass(Atoms, input, *Log);
   if (result.MainMemoLine) {
     mMemo->appendPlainText(QString::fromStdString(*result.MainMemoLine));
+    ShowLastLine(mMemo);
     return;
   }
   if (result.Fault) {
@@ -406,4 +461,12 @@ void TdlgMain::bbCalcMassClick() {
   TdlgMass dlgMass(this);
   dlgMass.ShowPattern(JoinLines(result.Lines), peaks, result.AxisMin, result.AxisMax);
   dlgMass.exec();
+}
+
+void TdlgMain::URLLabel1OpenFailed() {
+  const QUrl address(URLLabel1->URL());
+  const QString where = address.isLocalFile() ? address.toLocalFile() : address.toString();
+  ShowNoticeBox(QStringLiteral("No browser could be started to show the ") +
+                (address.isLocalFile() ? "user guide" : "web page") +
+                ". Open it in a browser of your choice:\n" + where);
 }

@@ -92,6 +92,8 @@ class TdlgMain : public QDialog {
   void showEvent(QShowEvent* event) override;
   // Esc does not close the main window (a dialog's default).
   void keyPressEvent(QKeyEvent* event) override;
+  // Space in the solvent list toggles the current row's box, whichever cell is current.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -113,6 +115,8 @@ class TdlgMain : public QDialog {
   void pmiInvertClick();
   void bbAddClick();
   void sbCopyClick();
+  // No browser opened the link: a box tells where the guide (or page) is.
+  void URLLabel1OpenFailed();
 
   bool Shown = false;
 };

@@ -3,10 +3,18 @@
 #include <QLocale>
 #include <clocale>
 
+#include "app/fonts.h"
 #include "app/guarded.h"
+#include "app/icons.h"
 #include "chem/numbers.h"
 
-TZelmoraApplication::TZelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TZelmoraApplication::TZelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Set before any window or box exists, the start-up boxes included: every one of them, menus
+  // and tooltips too, takes the forms' font and the program's icon. Only the memos set their
+  // fixed-pitch font.
+  setFont(FormFont());
+  setWindowIcon(ApplicationIcon());
+}
 
 bool TZelmoraApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;

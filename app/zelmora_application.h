@@ -1,5 +1,7 @@
 #pragma once
-// The application object: a QApplication that never lets an exception into Qt's event loop.
+// The application object: a QApplication that never lets an exception into Qt's event loop, and
+// whose font (FormFont) and window icon (ApplicationIcon) every window, box, menu and tooltip
+// takes.
 
 #include <QApplication>
 

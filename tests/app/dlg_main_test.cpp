@@ -3,16 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "../cli/run_cli.h"
+#include "app/dlg_add_mol.h"
+#include "app/dlg_mass.h"
+#include "app/fonts.h"
+#include "app/icons.h"
 #include "chem/chn_command.h"
 #include "ui_driver.h"
 
@@ -119,7 +129,7 @@ TEST_F(CalculateChnTest, TheMemosFontGivesEveryCharacterOneCellSoTheTableLinesUp
     EXPECT_EQ(metrics.horizontalAdvance(text), metrics.horizontalAdvance("m")) << text;
 }
 
-TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndKeepsTheCalculatedLine) {
+TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndEmptiesTheCalculatedLine) {
   Fill("C6H6", "", "", "");
   Run();
   const QString benzene = "CHN calc.: C: 92.26; H: 7.74; N: 0.00;";
@@ -137,8 +147,14 @@ TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndKeepsTheCalculatedLine)
     Fill(c.Formula, "50", "5", "5");
     Run(&TdlgMain::eN);
     EXPECT_EQ(MemoLines(), QStringList{c.Message});
-    EXPECT_EQ(Window->eCHN->text(), benzene);
+    // Nothing of benzene is left to be copied as this formula's result.
+    EXPECT_EQ(Window->eCHN->text(), "");
+    QTest::mouseClick(Window->sbCopy, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
     EXPECT_TRUE(Window->Candidates.empty());
+    Fill("C6H6", "", "", "");
+    Run();
+    ASSERT_EQ(Window->eCHN->text(), benzene);
   }
 }
 
@@ -207,6 +223,122 @@ TEST_F(CalculateChnTest, AFloatingPointFaultShowsItsMessageAndTheWindowGoesOn) {
   Run();
   EXPECT_TRUE(Watcher.Boxes().empty());
   EXPECT_EQ(Window->eCHN->text(), "CHN calc.: C: 74.87; H: 25.13; N: 0.00;");
+}
+
+// The keyboard and the layout as a person meets them.
+class MainWindowUseTest : public CalculateChnTest {};
+
+TEST_F(MainWindowUseTest, SpaceTogglesTheRowsBoxFromEitherColumn) {
+  QTableWidget* list = Window->lvAdds;
+  list->setFocus();
+  for (const int column : {0, 1}) {
+    SCOPED_TRACE(column);
+    list->setCurrentCell(3, column);
+    ASSERT_EQ(list->item(3, 0)->checkState(), Qt::Checked);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->item(3, 0)->checkState(), Qt::Unchecked);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->item(3, 0)->checkState(), Qt::Checked);
+  }
+  // Only the current row changes.
+  list->setCurrentCell(5, 1);
+  QTest::keyClick(list, Qt::Key_Space);
+  std::vector<bool> expected(11, true);
+  expected[5] = false;
+  EXPECT_EQ(Checks(), expected);
+}
+
+TEST_F(MainWindowUseTest, TabLeavesTheMemoWithoutTypingIntoIt) {
+  Fill("C6H6", "", "", "");
+  Run();
+  const QString text = Window->mMemo->toPlainText();
+  Window->mMemo->setFocus();
+  ASSERT_TRUE(Window->mMemo->hasFocus());
+  QTest::keyClick(Window->mMemo, Qt::Key_Tab);
+  EXPECT_FALSE(Window->mMemo->hasFocus());
+  EXPECT_EQ(Window->mMemo->toPlainText(), text);
+}
+
+TEST_F(MainWindowUseTest, AFormulaOfFortyThousandAtomsIsPastedWhole) {
+  // 10 000 × C1H2N1O1 repeated, read back as C10000H20000N10000O10000.
+  QString formula;
+  for (int i = 0; i < 10000; ++i) formula += "CH2NO";
+  ASSERT_GT(formula.size(), 32767);
+  QApplication::clipboard()->setText(formula);
+  Window->eEdit->clear();
+  Window->eEdit->setFocus();
+  QTest::keyClick(Window->eEdit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Window->eEdit->text().size(), formula.size());
+  Run();
+  EXPECT_EQ(MemoLines().value(0), "Calculated (C10000 H20000 N10000 O10000 ): ");
+  for (QLineEdit* edit : {Window->eC, Window->eH, Window->eN, Window->eThreshold})
+    EXPECT_GT(edit->maxLength(), 32767) << edit->objectName().toStdString();
+}
+
+TEST_F(MainWindowUseTest, TheSplitterNeverCoversAControl) {
+  const QRect panel1Needs = Window->GroupBox1->geometry().united(Window->bbCalcMass->geometry());
+  for (const int by : {-600, 600}) {
+    SCOPED_TRACE(by);
+    // Drag the handle far to the left or the right.
+    QSplitterHandle* handle = Window->Splitter1->handle(1);
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, from + QPoint(by / 2, 0));
+    QTest::mouseMove(handle, from + QPoint(by, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(by, 0));
+    QTest::qWait(10);
+    // Every control of each panel lies inside the panel's bevel.
+    EXPECT_TRUE(Window->Panel1->contentsRect().contains(panel1Needs)) << Window->Panel1->width();
+    EXPECT_TRUE(Window->Panel2->contentsRect().contains(Window->bbExit->geometry()))
+        << Window->Panel2->width();
+    EXPECT_TRUE(Window->Panel2->contentsRect().contains(Window->bbAdd->geometry()));
+  }
+}
+
+TEST_F(MainWindowUseTest, TheUseBoxSitsInsideItsGroupClearOfTheRowBelow) {
+  const QRect inside = Window->GroupBox1->contentsRect();
+  const QRect use = Window->cbUseCombine->geometry();
+  EXPECT_TRUE(inside.contains(use));
+  for (const QWidget* below :
+       std::initializer_list<const QWidget*>{Window->Label6, Window->eThreshold, Window->Label7}) {
+    EXPECT_TRUE(inside.contains(below->geometry())) << below->objectName().toStdString();
+    EXPECT_FALSE(use.intersects(below->geometry())) << below->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowUseTest, TheFormulaFieldSaysWhatGoesIntoIt) {
+  EXPECT_EQ(Window->eEdit->placeholderText(), "Formula, e.g. C8H9NO");
+}
+
+// The pixels of an icon at 16 px, to compare two icons by what they show.
+QImage Pixels(const QIcon& icon) {
+  return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(MainWindowUseTest, EveryWindowAndBoxHasTheProgramsFontAndIcon) {
+  const QFont form = FormFont();
+  const auto expectForm = [&](const QFont& font, const char* what) {
+    EXPECT_EQ(font.family(), form.family()) << what;
+    EXPECT_EQ(font.pixelSize(), 11) << what;
+  };
+  expectForm(QApplication::font(), "application");
+  expectForm(QApplication::font(Window->pmMenu), "menu");
+  expectForm(Window->pmMenu->font(), "menu");
+  expectForm(QToolTip::font(), "tooltip");
+  expectForm(Window->bbCalcl->font(), "button");
+  QMessageBox box;
+  expectForm(box.font(), "message box");
+  // The memos keep their fixed-pitch font.
+  EXPECT_TRUE(QFontInfo(Window->mMemo->font()).fixedPitch());
+
+  const QImage icon = Pixels(ApplicationIcon());
+  EXPECT_EQ(Pixels(QApplication::windowIcon()), icon);
+  EXPECT_EQ(Pixels(Window->windowIcon()), icon);
+  EXPECT_EQ(Pixels(box.windowIcon()), icon);
+  TdlgMass pattern(Window.get());
+  EXPECT_EQ(Pixels(pattern.windowIcon()), icon);
+  TdlgAddMol add(Window->Atoms, *Window->Log, Window.get());
+  EXPECT_EQ(Pixels(add.windowIcon()), icon);
 }
 
 }  // namespace
