@@ -49,6 +49,7 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
                           "; N: " + FormatF2(masses.N / mw * 100.0) + ";";
   CheckFloatFaults();
   result.CHNText = chn;
+  result.Masses = masses;
   result.Lines.push_back("Molecular Weight: " + FormatGeneral(mw));
   // The mass a high-resolution spectrum is checked against, beside the weight that elemental
   // analysis uses; a formula without whole atoms has no isotopic species to name.

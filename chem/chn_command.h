@@ -26,6 +26,8 @@ struct TCHNResult {
   // The text for the "CHN calc." field, set only when the formula parsed and every symbol is
   // defined: "CHN calc.: C: 92.26; H: 7.74; N: 0.00;".
   std::optional<std::string> CHNText;
+  // The C, H and N masses and the molecular weight (daltons) behind CHNText, set with it.
+  std::optional<TCHNMasses> Masses;
   // True when the command stopped at an input error: the parser's message or the
   // undefined-atom notes, which then are the last (and only) line of Lines.
   bool InputError = false;

@@ -1,39 +1,43 @@
 #include "cli/chn_cli.h"
 
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chem/chn_command.h"
 #include "cli/cli_common.h"
+#include "cli/json_writers.h"
 #include "fit/molecule_check.h"
 #include "fit/solvent_fit.h"
 #include "fit/solvents.h"
 #include "log/float_fault.h"
 
-const char* const kChnUsage =
-    "zelmora-cli chn FORMULA|- [-C TEXT] [-H TEXT] [-N TEXT] [--table FILE]\n"
-    "                [--solvents NAMES] [--add NAME=FORMULA]...\n"
-    "  Composition, molecular weight and C/H/N percentages of FORMULA (- reads it from\n"
-    "  stdin); with -C, -H and -N (the percentages an elemental analysis found, read as\n"
-    "  typed) the delta lines, and with all three the solvates that explain them, best first.\n"
-    "  --solvents picks the solvent rows to try by name, comma-separated (all, the default,\n"
-    "  or none); --add adds a solvent row, always tried.\n";
-
 namespace {
 
+// The names of --solvents: split at commas, blanks around each name dropped.
 std::vector<std::string> SplitNames(const std::string& text) {
   std::vector<std::string> names;
   std::size_t begin = 0;
   while (true) {
     const std::size_t comma = text.find(',', begin);
-    names.push_back(text.substr(begin, comma - begin));
+    std::string name = text.substr(begin, comma - begin);
+    const std::size_t first = name.find_first_not_of(" \t");
+    const std::size_t last = name.find_last_not_of(" \t");
+    names.push_back(first == std::string::npos ? "" : name.substr(first, last - first + 1));
     if (comma == std::string::npos) break;
     begin = comma + 1;
   }
   return names;
+}
+
+// Solvent names as a chemist types them: "water" and "WATER" are Water.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
 }
 
 // An added molecule as typed: NAME=FORMULA, split at the first '='.
@@ -42,102 +46,116 @@ struct TAddedMolecule {
   std::string Formula;
 };
 
+std::string KnownNames(const std::vector<TSolventRow>& rows,
+                       const std::vector<TAddedMolecule>& added) {
+  std::string names;
+  for (const TSolventRow& row : rows) names += row.Name + ", ";
+  for (const TAddedMolecule& molecule : added) names += molecule.Name + ", ";
+  return names + "all or none";
+}
+
+// The solvent rows the search tries: the default rows that --solvents names, checked, and
+// nullopt after a complaint about an unknown name.
+std::optional<std::vector<TSolventRow>> ChosenRows(const std::string& solvents,
+                                                   const std::vector<TAddedMolecule>& added) {
+  std::vector<TSolventRow> rows = DefaultSolventRows();
+  const std::vector<std::string> names = SplitNames(solvents);
+  if (names.size() == 1 && (SameName(names[0], "all") || SameName(names[0], "none"))) {
+    for (TSolventRow& row : rows) row.Checked = SameName(names[0], "all");
+    return rows;
+  }
+  for (TSolventRow& row : rows) row.Checked = false;
+  for (const std::string& name : names) {
+    bool known = false;
+    for (TSolventRow& row : rows) {
+      if (!SameName(row.Name, name)) continue;
+      row.Checked = true;
+      known = true;
+    }
+    for (const TAddedMolecule& molecule : added) known = known || SameName(molecule.Name, name);
+    if (!known) {
+      ReportUsageError("chn", "unknown solvent '" + name + "' in --solvents; the solvents are " +
+                                  KnownNames(rows, added));
+      return std::nullopt;
+    }
+  }
+  return rows;
+}
+
+// Prints one formula's result; false when it failed.
+bool PrintChn(const TFormulaItem& item, const TCHNResult& result, bool json) {
+  const bool failed = result.InputError || result.Fault;
+  if (json) {
+    PrintJson(ChnJson(item.Text, result));
+  } else {
+    if (item.Batch) PrintLine("# " + item.Text);
+    if (result.CHNText) PrintLine(*result.CHNText);
+    PrintLines(result.InputError
+                   ? std::vector<std::string>(result.Lines.begin(), result.Lines.end() - 1)
+                   : result.Lines);
+  }
+  if (result.InputError) ComplainAbout(item, result.Lines.back());
+  if (result.Fault) ComplainAbout(item, *result.Fault);
+  return !failed;
+}
+
 }  // namespace
 
-int RunChnCommand(int argc, char** argv) {
-  TCHNInput input;
-  std::string table;
-  std::string solvents = "all";
+void AddChnOptions(CLI::App& command, TChnOptions& options) {
+  AddFormulaOperand(command, options.Formula);
+  command
+      .add_option("-C", options.C, "Carbon percentage an elemental analysis found (read as typed)")
+      ->type_name("PERCENT");
+  command.add_option("-H", options.H, "Hydrogen percentage found")->type_name("PERCENT");
+  command.add_option("-N", options.N, "Nitrogen percentage found")->type_name("PERCENT");
+  command
+      .add_option("--solvents", options.Solvents,
+                  "Solvent rows to try, by name, comma-separated; all (the default) or none")
+      ->type_name("NAMES");
+  command.add_option("--add", options.Added, "Add a solvent row, always tried (may be repeated)")
+      ->type_name("NAME=FORMULA")
+      ->allow_extra_args(false)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command.add_option("--table", options.Table, "Read the element table from FILE")
+      ->type_name("FILE");
+  command.add_flag("--json", options.Json, "Print each result as one JSON object (JSON Lines)");
+}
+
+int RunChn(const TChnOptions& options) {
   std::vector<TAddedMolecule> added;
-  bool haveFormula = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& target) {
-      if (i + 1 >= argc) return false;
-      target = argv[++i];
-      return true;
-    };
-    bool ok = true;
-    if (arg == "-C") {
-      ok = value(input.C);
-    } else if (arg == "-H") {
-      ok = value(input.H);
-    } else if (arg == "-N") {
-      ok = value(input.N);
-    } else if (arg == "--table") {
-      ok = value(table);
-    } else if (arg == "--solvents") {
-      ok = value(solvents);
-    } else if (arg == "--add") {
-      std::string molecule;
-      ok = value(molecule);
-      const std::size_t equals = molecule.find('=');
-      if (ok && equals == std::string::npos) {
-        std::fprintf(stderr, "--add needs NAME=FORMULA, not \"%s\"\n", molecule.c_str());
-        ok = false;
-      }
-      if (ok) added.push_back({molecule.substr(0, equals), molecule.substr(equals + 1)});
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kChnUsage, stdout);
-      return kExitOk;
-    } else if (!haveFormula) {
-      input.Formula = FormulaArgument(arg);
-      haveFormula = true;
-    } else {
-      ok = false;
+  for (const std::string& molecule : options.Added) {
+    const std::size_t equals = molecule.find('=');
+    if (equals == std::string::npos) {
+      return ReportUsageError("chn", "--add needs NAME=FORMULA, not '" + molecule + "'");
     }
-    if (!ok) {
-      std::fputs(kChnUsage, stderr);
-      return kExitUsage;
-    }
+    added.push_back({molecule.substr(0, equals), molecule.substr(equals + 1)});
   }
-  if (!haveFormula) {
-    std::fputs(kChnUsage, stderr);
-    return kExitUsage;
-  }
+  std::optional<std::vector<TSolventRow>> rows = ChosenRows(options.Solvents, added);
+  if (!rows) return kExitUsage;
 
-  // The default rows that --solvents names are checked; added rows always are.
-  std::vector<TSolventRow> rows = DefaultSolventRows();
-  if (solvents == "none" || solvents == "all") {
-    for (TSolventRow& row : rows) row.Checked = solvents == "all";
-  } else {
-    for (TSolventRow& row : rows) row.Checked = false;
-    for (const std::string& name : SplitNames(solvents)) {
-      bool known = false;
-      for (TSolventRow& row : rows) {
-        if (row.Name != name) continue;
-        row.Checked = true;
-        known = true;
-      }
-      for (const TAddedMolecule& molecule : added) known = known || molecule.Name == name;
-      if (!known) {
-        std::fprintf(stderr, "Unknown solvent \"%s\" in --solvents\n", name.c_str());
-        std::fputs(kChnUsage, stderr);
-        return kExitUsage;
-      }
-    }
-  }
-
-  const auto session = StartSession(table);
+  const auto session = StartSession(options.Table);
   if (!session) return kExitStartup;
   for (const TAddedMolecule& molecule : added) {
     std::optional<std::string> normalised;
     try {
       normalised = CheckMolecule(molecule.Name, molecule.Formula, session->Atoms, *session->Log);
     } catch (const TFloatFault& fault) {
-      std::fprintf(stderr, "%s\n", fault.what());
+      Complain(fault.what());
     }
     if (!normalised) return kExitInputError;
-    AddSolventRow(rows, {molecule.Name, *normalised, true});
+    AddSolventRow(*rows, {molecule.Name, *normalised, true});
   }
-  const TCHNResult result = CalculateCHNWithSolvents(session->Atoms, input, rows);
-  if (result.CHNText) std::printf("%s\n", result.CHNText->c_str());
-  std::vector<std::string> lines = result.Lines;
-  if (result.InputError) {
-    std::fprintf(stderr, "%s\n", lines.back().c_str());
-    lines.pop_back();
-  }
-  PrintLines(stdout, lines);
-  if (result.Fault) std::fprintf(stderr, "%s\n", result.Fault->c_str());
-  return result.InputError || result.Fault ? kExitInputError : kExitOk;
+  return ForEachFormula(options.Formula, [&](const TFormulaItem& item) {
+    const TCHNInput input{item.Text, options.C, options.H, options.N};
+    return PrintChn(item, CalculateCHNWithSolvents(session->Atoms, input, *rows), options.Json);
+  });
+}
+
+TCommand AddChnCommand(CLI::App& program) {
+  return MakeCommand(
+      program, "chn",
+      "Composition, molecular weight and C/H/N percentages of FORMULA; with -C, -H and\n"
+      "-N the delta lines, and with all three the solvates that explain them, best first.",
+      AddChnOptions, RunChn);
 }

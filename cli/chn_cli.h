@@ -1,5 +1,26 @@
 #pragma once
-// zelmora-cli chn FORMULA [-C TEXT] [-H TEXT] [-N TEXT] [--table FILE]
-//                 [--solvents NAMES] [--add NAME=FORMULA]...
-int RunChnCommand(int argc, char** argv);
-extern const char* const kChnUsage;
+// zelmora-cli chn: Calculate CHN from a terminal.
+
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+
+// What the chn command was given, as typed.
+struct TChnOptions {
+  std::string Formula;  // "-": one formula per line of standard input
+  std::string C, H, N;  // observed percentages, read by the leading-number rule
+  std::string Table;    // another element table instead of the program's
+  std::string Solvents = "all";
+  std::vector<std::string> Added;  // NAME=FORMULA rows added to the solvent list
+  bool Json = false;
+};
+
+// Declares the options of chn on `command`.
+void AddChnOptions(CLI::App& command, TChnOptions& options);
+
+// Runs chn and returns the exit status.
+int RunChn(const TChnOptions& options);
+
+// The chn command of `program`.
+TCommand AddChnCommand(CLI::App& program);

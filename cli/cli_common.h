@@ -1,9 +1,13 @@
 #pragma once
-// What every zelmora-cli command shares: its folder, the log, the element table, the decimal
-// separator of the locale, and the exit statuses.
+// What every zelmora-cli command shares: the exit statuses, its messages on stderr, the checked
+// output on stdout, the session (log and element table), and formulas from an argument or, one
+// per line, from standard input.
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chem/element_table.h"
@@ -11,16 +15,33 @@
 
 enum TExitStatus : int {
   kExitOk = 0,
-  kExitInputError = 1,  // the command refused the input or stopped at a fault
+  kExitInputError = 1,  // the command refused an input, stopped at a fault, or stdout failed
   kExitUsage = 2,       // the arguments are not of the command's form
   kExitStartup = 3,     // the element table could not be read
 };
 
+inline constexpr const char* kProgramName = "zelmora-cli";
+
 // The folder of the running executable, ending in '/'.
 std::string AppPath();
 
-// Started command-line session: the log beside the executable and the element table (beside
-// the executable, or `tableFile` when given).
+// Writes "zelmora-cli: " + `text` and a line break on stderr, as every message of the program
+// starts.
+void Complain(std::string_view text);
+
+// Writes `line` and a line break on stdout.
+void PrintLine(std::string_view line);
+
+// Prints memo lines, one per line, on stdout.
+void PrintLines(const std::vector<std::string>& lines);
+
+// Flushes stdout. When a write failed (a full disk, /dev/full) says so on stderr, once, and
+// returns false: the command then exits with kExitInputError. A closed pipe never gets here:
+// SIGPIPE ends the program quietly, as other tools do.
+bool OutputSucceeded();
+
+// Started command-line session: the log and the element table (the one the program ships, or
+// `tableFile` when given).
 struct TCliSession {
   std::unique_ptr<TLog> Log;
   TAtomTable Atoms;
@@ -30,9 +51,23 @@ struct TCliSession {
 // returns nullptr (the caller exits with kExitStartup).
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile);
 
-// The text of a FORMULA argument as typed; "-" reads it from standard input instead (for
-// formulas longer than a command line takes), without one final line break.
-std::string FormulaArgument(const std::string& arg);
+// One formula of a run. `Batch` is true when it came from a line of standard input (the
+// argument "-"), `Line` is then its line number (from 1); the text has its surrounding blanks
+// and line end removed.
+struct TFormulaItem {
+  std::string Text;
+  bool Batch = false;
+  std::size_t Line = 0;
+};
 
-// Prints memo lines, one per line, on `out`.
-void PrintLines(std::FILE* out, const std::vector<std::string>& lines);
+// Runs `one` for the FORMULA argument: once with the argument itself, or, for "-", once per
+// non-blank line of standard input, in order. `one` returns false when the formula failed
+// (it has said why); the run goes on with the next line. Stops early when stdout failed.
+// Returns kExitOk when every formula succeeded and stdout took everything, kExitInputError
+// otherwise.
+int ForEachFormula(const std::string& argument,
+                   const std::function<bool(const TFormulaItem&)>& one);
+
+// Complains about a failed formula: the message as it stands for a single formula,
+// "line N: " + message for a line of a batch.
+void ComplainAbout(const TFormulaItem& item, std::string_view message);

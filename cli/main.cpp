@@ -1,35 +1,21 @@
 // zelmora-cli: the desktop program's commands from a terminal, printing the lines the window
-// shows. It reads ptable.dat and writes log.data beside its own executable.
+// shows (or JSON, or CSV) for one formula or for one formula per line of standard input.
 
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "chem/numbers.h"
+#include "cli/arguments.h"
 #include "cli/chn_cli.h"
 #include "cli/cli_common.h"
 #include "cli/mass_cli.h"
+#include "cli/solvents_cli.h"
 #include "log/message_box.h"
 
 namespace {
-
-struct TCommand {
-  const char* Name;
-  int (*Run)(int argc, char** argv);
-  const char* const* Usage;
-};
-
-const TCommand kCommands[] = {
-    {"chn", RunChnCommand, &kChnUsage},
-    {"mass", RunMassCommand, &kMassUsage},
-};
-
-void PrintUsage(std::FILE* out) {
-  std::fputs("Usage: zelmora-cli COMMAND ARGUMENTS...   (zelmora-cli COMMAND --help)\n", out);
-  for (const TCommand& command : kCommands) std::fputs(*command.Usage, out);
-}
 
 // The decimal separator of the user's LC_NUMERIC, after which the process itself keeps the C
 // locale so that nothing else prints or reads numbers differently.
@@ -44,24 +30,21 @@ void TakeDecimalSeparatorFromLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file size limit must make log writes fail, not end the program.
+  // A file size limit must make log writes fail, not end the program; a reader that went
+  // away (zelmora-cli mass ... | head -1) ends it quietly, whatever the parent ignored.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_DFL);
   TakeDecimalSeparatorFromLocale();
-  SetMessageBoxHook([](const std::string& text, const std::string& caption, TBoxKind) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  SetMessageBoxHook([](const std::string& text, const std::string& caption, TBoxKind kind) {
+    Complain(kind == TBoxKind::Error ? text : caption + ": " + text);
   });
 
-  if (argc < 2) {
-    PrintUsage(stderr);
-    return kExitUsage;
-  }
-  const std::string name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
-    PrintUsage(stdout);
-    return kExitOk;
-  }
-  for (const TCommand& command : kCommands)
-    if (name == command.Name) return command.Run(argc - 2, argv + 2);
-  PrintUsage(stderr);
+  CLI::App program;
+  DescribeProgram(program);
+  const std::vector<TCommand> commands = {AddChnCommand(program), AddMassCommand(program),
+                                          AddSolventsCommand(program)};
+  if (const std::optional<int> status = ParseArguments(program, argc, argv)) return *status;
+  for (const TCommand& command : commands)
+    if (command.App->parsed()) return command.Run();
   return kExitUsage;
 }

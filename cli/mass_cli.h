@@ -1,4 +1,26 @@
 #pragma once
-// zelmora-cli mass FORMULA [--threshold TEXT] [--no-combine] [--csv] [--table FILE]
-int RunMassCommand(int argc, char** argv);
-extern const char* const kMassUsage;
+// zelmora-cli mass: Calculate Mass from a terminal.
+
+#include <string>
+
+#include "cli/arguments.h"
+#include "isotope/mass_command.h"
+
+// What the mass command was given, as typed.
+struct TMassOptions {
+  std::string Formula;  // "-": one formula per line of standard input
+  std::string Threshold = TMassInput().Threshold;
+  bool NoCombine = false;
+  std::string Table;  // another element table instead of the program's
+  bool Csv = false;
+  bool Json = false;
+};
+
+// Declares the options of mass on `command`.
+void AddMassOptions(CLI::App& command, TMassOptions& options);
+
+// Runs mass and returns the exit status.
+int RunMass(const TMassOptions& options);
+
+// The mass command of `program`.
+TCommand AddMassCommand(CLI::App& program);

@@ -75,9 +75,11 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TLog& log, TMassR
   PadText(header, 14, ' ');
   result.Lines.push_back(header + "%");
 
+  result.PruningThreshold = threshold;
   if (input.UseCombine) {
     const double typed = ReadNumber(input.Threshold);
-    CombinePeaks(peaks, typed > 0.01 ? typed : 0.01);
+    result.CombineThreshold = typed > 0.01 ? typed : 0.01;
+    CombinePeaks(peaks, *result.CombineThreshold);
   }
   SortPeaksByIntensity(peaks);
 
@@ -104,9 +106,11 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TLog& log, TMassR
   CheckFloatFaults();
 }
 
-std::string ShortestText(double value) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+// Fixed notation with 6 decimals and '.', for files that other programs read.
+std::string CsvNumber(double value) {
+  char buffer[400];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
   return std::string(buffer, end);
 }
 
@@ -129,7 +133,7 @@ std::vector<std::string> MassCsvLines(const TMassResult& result) {
   lines.reserve(result.Peaks.size() + 1);
   lines.push_back("mass,intensity");
   for (const TIsotopePeak& peak : result.Peaks)
-    lines.push_back(ShortestText(static_cast<double>(peak.Mass)) + "," +
-                    ShortestText(static_cast<double>(peak.Intensity)));
+    lines.push_back(CsvNumber(static_cast<double>(peak.Mass)) + "," +
+                    CsvNumber(static_cast<double>(peak.Intensity)));
   return lines;
 }

@@ -53,6 +53,11 @@ struct TMassResult {
   double AxisMax = 0.0;
   // Every peak after combining, most intense first, Intensity relative to the first (100).
   TPeakList Peaks;
+  // The pruning threshold of the "Threshold %" line, a fraction (0.00001 is 0.001 %).
+  double PruningThreshold = 0.0;
+  // The distance in daltons within which peaks were combined (at least 0.01); none when
+  // combining was off.
+  std::optional<double> CombineThreshold;
   // Set when a floating-point fault stopped the command (an element count so large that its
   // multinomial counts overflow: "Floating point overflow"); then nothing else is set.
   std::optional<std::string> Fault;
@@ -71,6 +76,6 @@ inline constexpr const char* kTooManyCombinations =
 TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog& log);
 
 // Every peak of a pattern as "mass,intensity" rows after the header row "mass,intensity",
-// with '.' as the decimal point whatever the user's separator, and as many digits as tell
-// the double apart (shortest round trip).
+// with '.' as the decimal point whatever the user's separator and exactly 6 decimals, rounded
+// to nearest: "61.013000,100.000000".
 std::vector<std::string> MassCsvLines(const TMassResult& result);

@@ -231,7 +231,7 @@ TEST_F(ChnSolvents, ZeroDivisorStopsWithTheFault) {
   const TCliRun run = Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "100", "--solvents", "none",
                            "--add", "Nitrogen=N"});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "Floating point division by zero\n");
+  EXPECT_EQ(run.Err, "zelmora-cli: Floating point division by zero\n");
   EXPECT_EQ(Lines(run.Out).back(), "Delta molecular weight (N): -121.1590");
   EXPECT_EQ(run.Out.find("Composition"), std::string::npos);
 }
@@ -242,13 +242,17 @@ TEST_F(ChnSolvents, BadSolventOptions) {
     int Status;
     std::string Err;  // a part of it
   } cases[] = {
-      {{"--solvents", "Foo"}, 2, "\"Foo\""},
-      {{"--solvents", "Water,Foo"}, 2, "\"Foo\""},
-      {{"--solvents", "water"}, 2, "\"water\""},
-      {{"--solvents", ""}, 2, "\"\""},
-      {{"--solvents"}, 2, "zelmora-cli chn"},
+      {{"--solvents", "Foo"},
+       2,
+       "zelmora-cli: unknown solvent 'Foo' in --solvents; the solvents are "
+       "Acetonitrile, Benzene, Chloroform, DCM, DMF, DMSO, Ethanol, Ether, "
+       "Methanol, Toluene, Water, all or none\n"},
+      {{"--solvents", "Water,Foo"}, 2, "unknown solvent 'Foo'"},
+      {{"--solvents", "Water,,DCM"}, 2, "unknown solvent ''"},
+      {{"--solvents", ""}, 2, "unknown solvent ''"},
+      {{"--solvents", "Foo", "--add", "Foo=H2O2"}, 0, ""},
+      {{"--solvents", "Bar", "--add", "Foo=H2O2"}, 2, "Water, Foo, all or none\n"},
       {{"--add", "Acetone"}, 2, "NAME=FORMULA"},
-      {{"--add"}, 2, "zelmora-cli chn"},
       {{"--add", "=H2O"}, 1, "Please, fill the fields!"},
       {{"--add", "Acetone="}, 1, "Please, fill the fields!"},
       {{"--add", "X=(H2O"}, 1, "Please, check brackets!"},
@@ -260,8 +264,13 @@ TEST_F(ChnSolvents, BadSolventOptions) {
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     const TCliRun run = Chn(args);
     EXPECT_EQ(run.Status, c.Status);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    if (c.Status == 0) {
+      EXPECT_NE(run.Out.find("Composition_"), std::string::npos) << run.Out;
+      EXPECT_EQ(run.Err, "");
+    } else {
+      EXPECT_EQ(run.Out, "");
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    }
   }
 }
 

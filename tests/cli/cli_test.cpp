@@ -37,11 +37,11 @@ TEST(ZelmoraCli, ExitStatusesTellWhatWentWrong) {
        "CHN calc.: C: 92.26; H: 7.74; N: 0.00;\nCalculated (C6 H6 ): \n  C: 92.26; H: 7.74; \n"
        "Molecular Weight: 78.114\nMonoisotopic Mass: 78.0470\n",
        "Floating point overflow\n"},
-      {{}, 2, "", "Usage"},
-      {{"frobnicate"}, 2, "", "Usage"},
-      {{"chn"}, 2, "", "zelmora-cli chn"},
-      {{"chn", "C6H6", "-C"}, 2, "", "zelmora-cli chn"},
-      {{"chn", "C6H6", "extra"}, 2, "", "zelmora-cli chn"},
+      {{}, 2, "", "zelmora-cli: missing command\nTry 'zelmora-cli --help'.\n"},
+      {{"frobnicate"}, 2, "", "zelmora-cli: unknown command 'frobnicate'\n"},
+      {{"chn"}, 2, "", "zelmora-cli: missing FORMULA\nTry 'zelmora-cli chn --help'.\n"},
+      {{"chn", "C6H6", "-C"}, 2, "", "zelmora-cli: option '-C' requires an argument\n"},
+      {{"chn", "C6H6", "extra"}, 2, "", "zelmora-cli: extra operand 'extra'\n"},
       {{"chn", "C6H6", "--table", missing}, 3, "", "Cannot open file " + missing + "\n"},
   };
   for (const auto& c : cases) {
@@ -58,7 +58,11 @@ TEST(ZelmoraCli, HelpGoesToStdout) {
        {std::vector<std::string>{"--help"}, std::vector<std::string>{"chn", "--help"}}) {
     const TCliRun run = RunCli(args);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_NE(run.Out.find("zelmora-cli chn FORMULA"), std::string::npos);
+    EXPECT_NE(
+        run.Out.find(args.size() == 1 ? "  chn " : "Usage: zelmora-cli chn [OPTIONS] FORMULA"),
+        std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Err, "");
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_cli.h"
+#include "tests/support/comma_locale.h"
 
 namespace {
 
@@ -82,11 +83,9 @@ TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {
   const std::vector<std::string> rows = SplitLines(csv.Out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "mass,intensity");
-  EXPECT_EQ(rows[1], "63.017,100");
-  ASSERT_EQ(rows[2].substr(0, 3), "60,");
-  // 0.336 / 0.664 of the largest, as many digits as the double needs.
-  EXPECT_NEAR(std::strtod(rows[2].c_str() + 3, nullptr), 33600.0 / 664.0, 1e-12);
-  EXPECT_GE(rows[2].size(), 3u + 15u);
+  EXPECT_EQ(rows[1], "63.017000,100.000000");
+  // 0.336 / 0.664 of the largest = 50.6024096..., to 6 decimals.
+  EXPECT_EQ(rows[2], "60.000000,50.602410");
 }
 
 TEST_F(MassCliTest, ExitStatusesTellWhatWentWrong) {
@@ -105,8 +104,8 @@ TEST_F(MassCliTest, ExitStatusesTellWhatWentWrong) {
        1,
        "The isotope pattern has too many combinations: at most 2000000 can be calculated!\n"},
       {{"mass"}, 2, "zelmora-cli mass"},
-      {{"mass", "P", "--threshold"}, 2, "zelmora-cli mass"},
-      {{"mass", "P", "Q"}, 2, "zelmora-cli mass"},
+      {{"mass", "P", "--threshold"}, 2, "zelmora-cli: option '--threshold' requires an argument\n"},
+      {{"mass", "P", "Q"}, 2, "zelmora-cli: extra operand 'Q'\n"},
       {{"mass", "P", "--table", missing}, 3, "Cannot open file " + missing + "\n"},
   };
   for (const auto& c : cases) {
@@ -123,25 +122,26 @@ TEST_F(MassCliTest, HelpNamesTheCommand) {
        {std::vector<std::string>{"--help"}, std::vector<std::string>{"mass", "--help"}}) {
     const TCliRun run = RunCli(args);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_NE(run.Out.find("zelmora-cli mass FORMULA"), std::string::npos);
-    EXPECT_NE(run.Out.find("[--threshold TEXT] [--no-combine] [--csv] [--table FILE]"),
-              std::string::npos);
+    EXPECT_NE(
+        run.Out.find(args.size() == 1 ? "  mass " : "Usage: zelmora-cli mass [OPTIONS] FORMULA"),
+        std::string::npos)
+        << run.Out;
+    if (args.size() == 1) continue;
+    for (const char* option :
+         {"--threshold DALTONS", "--no-combine", "--csv", "--json", "--table FILE"})
+      EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
 }
 
 TEST_F(MassCliTest, TheTableTakesTheLocalesSeparatorAndCsvKeepsThePoint) {
-  if (::setenv("LC_ALL", "de_DE.UTF-8", 1) != 0 || !std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-    ::unsetenv("LC_ALL");
-    GTEST_SKIP() << "no comma locale on this machine";
-  }
-  std::setlocale(LC_NUMERIC, "C");
+  ::setenv("LC_ALL", ztest::UseCommaLocale().c_str(), 1);
   const TCliRun table = RunCli({"mass", "PQR", "--table", Table, "--threshold", "2.5"});
   const TCliRun csv = RunCli({"mass", "PQR", "--table", Table, "--csv"});
   ::unsetenv("LC_ALL");
   EXPECT_EQ(table.Out,
             "Threshold %: 0,001\nMass          %\n63,0170       100,0000\n"
             "60,0000       50,6024\n");
-  EXPECT_EQ(SplitLines(csv.Out).at(1), "61.013,100");
+  EXPECT_EQ(SplitLines(csv.Out).at(1), "61.013000,100.000000");
 }
 
 }  // namespace

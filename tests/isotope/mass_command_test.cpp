@@ -177,7 +177,7 @@ TEST_F(MassCommandTest, AnInternalFailureLeavesTheCommandAsAnException) {
   ASSERT_EQ(Boxes.size(), 1u);
 }
 
-TEST_F(MassCommandTest, MemoLinesUseTheUsersSeparatorAndCsvRowsAPointWithEveryDigit) {
+TEST_F(MassCommandTest, MemoLinesUseTheUsersSeparatorAndCsvRowsAPointWithSixDecimals) {
   SetDecimalSeparator(',');
   const TMassResult result = Run("PQR", true, "2.5x");
   const std::vector<std::string> csv = MassCsvLines(result);
@@ -189,11 +189,14 @@ TEST_F(MassCommandTest, MemoLinesUseTheUsersSeparatorAndCsvRowsAPointWithEveryDi
     SCOPED_TRACE(csv[i + 1]);
     const std::size_t comma = csv[i + 1].find(',');
     ASSERT_NE(comma, std::string::npos);
-    EXPECT_EQ(std::strtod(csv[i + 1].c_str(), nullptr), static_cast<double>(result.Peaks[i].Mass));
-    EXPECT_EQ(std::strtod(csv[i + 1].c_str() + comma + 1, nullptr),
-              static_cast<double>(result.Peaks[i].Intensity));
+    EXPECT_NEAR(std::strtod(csv[i + 1].c_str(), nullptr), static_cast<double>(result.Peaks[i].Mass),
+                5e-7);
+    EXPECT_NEAR(std::strtod(csv[i + 1].c_str() + comma + 1, nullptr),
+                static_cast<double>(result.Peaks[i].Intensity), 5e-7);
   }
-  EXPECT_EQ(csv[1].substr(0, 7), "63.017,");
+  // 0.336 / 0.664 of the largest = 50.6024096...
+  EXPECT_EQ(csv[1], "63.017000,100.000000");
+  EXPECT_EQ(csv[2], "60.000000,50.602410");
 }
 
 // Brute force: every isotopic species of the molecule, atom by atom, with its exact

@@ -1,0 +1,128 @@
+#include "cli/arguments.h"
+
+#include <cstdio>
+
+#include "cli/cli_common.h"
+
+#ifndef ZELMORA_VERSION
+#error "ZELMORA_VERSION must be the project's version"
+#endif
+
+namespace {
+
+constexpr const char* kVersionFlag = "-V,--version";
+constexpr const char* kFormulaOperand = "FORMULA";
+constexpr const char* kExitStatuses =
+    "Exit status: 0 done, 1 an input was refused (or stdout failed), 2 a usage error,\n"
+    "3 the element table could not be read.";
+
+void AddVersionFlag(CLI::App& app) {
+  app.add_flag(kVersionFlag)->description("Print the program's version and exit");
+}
+
+bool AskedForVersion(const CLI::App& app) {
+  return app.get_option("--version")->count() > 0;
+}
+
+// The command that was named, or nullptr.
+CLI::App* ChosenCommand(CLI::App& program) {
+  const std::vector<CLI::App*> named = program.get_subcommands();
+  return named.empty() ? nullptr : named.front();
+}
+
+int UsageError(const CLI::App* command, const std::string& message) {
+  return ReportUsageError(command == nullptr ? "" : command->get_name(), message);
+}
+
+// What is left over after parsing: an option nobody declared, or an operand too many.
+std::optional<std::string> LeftOver(const CLI::App& app, bool isProgram) {
+  for (const std::string& arg : app.remaining()) {
+    if (arg == "--") continue;
+    if (arg.size() > 1 && arg[0] == '-') return "unrecognized option '" + arg + "'";
+    return (isProgram ? "unknown command '" : "extra operand '") + arg + "'";
+  }
+  return std::nullopt;
+}
+
+// CLI11 names the option first in its message of a missing value: "--threshold: 1 required
+// TEXT missing".
+std::string MissingValueMessage(const CLI::ArgumentMismatch& error) {
+  const std::string what = error.what();
+  const std::size_t colon = what.find(':');
+  if (colon == std::string::npos) return what;
+  return "option '" + what.substr(0, colon) + "' requires an argument";
+}
+
+}  // namespace
+
+int ReportUsageError(const std::string& command, const std::string& message) {
+  Complain(message);
+  const std::string name =
+      command.empty() ? kProgramName : std::string(kProgramName) + " " + command;
+  const std::string hint = "Try '" + name + " --help'.\n";
+  std::fputs(hint.c_str(), stderr);
+  return kExitUsage;
+}
+
+std::string VersionText() {
+  return std::string(kProgramName) + " " + ZELMORA_VERSION;
+}
+
+void DescribeProgram(CLI::App& program) {
+  program.name(kProgramName);
+  program.description(
+      "The calculations of the Zelmora desktop program from a terminal: composition, CHN\n"
+      "analysis with solvates, and isotope patterns of molecular formulas.");
+  program.allow_extras();
+  program.require_subcommand(0, 1);
+  AddVersionFlag(program);
+  program.footer(std::string("Run 'zelmora-cli COMMAND --help' for the options of a command.\n") +
+                 kExitStatuses);
+}
+
+CLI::App* AddCommand(CLI::App& program, const std::string& name, const std::string& description) {
+  CLI::App* command = program.add_subcommand(name, description);
+  command->allow_extras();
+  command->footer(kExitStatuses);
+  AddVersionFlag(*command);
+  return command;
+}
+
+CLI::Option* AddFormulaOperand(CLI::App& command, std::string& formula) {
+  return command
+      .add_option(kFormulaOperand, formula,
+                  "The molecular formula, e.g. C8H9NO; - reads one formula per line from\n"
+                  "standard input")
+      ->required();
+}
+
+std::optional<int> ParseArguments(CLI::App& program, int argc, char** argv) {
+  std::optional<std::string> missing;
+  try {
+    program.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    // help() of the program describes the command that was named, if any.
+    std::fputs(program.help().c_str(), stdout);
+    return OutputSucceeded() ? kExitOk : kExitInputError;
+  } catch (const CLI::ArgumentMismatch& error) {
+    return UsageError(ChosenCommand(program), MissingValueMessage(error));
+  } catch (const CLI::RequiredError&) {
+    // Reported below, after anything left over: an unknown option says more.
+    missing = std::string("missing ") + kFormulaOperand;
+  } catch (const CLI::ParseError& error) {
+    return UsageError(ChosenCommand(program), error.what());
+  }
+
+  CLI::App* command = ChosenCommand(program);
+  if (auto leftOver = LeftOver(program, true)) return UsageError(nullptr, *leftOver);
+  if (command != nullptr) {
+    if (auto leftOver = LeftOver(*command, false)) return UsageError(command, *leftOver);
+  }
+  if (AskedForVersion(program) || (command != nullptr && AskedForVersion(*command))) {
+    PrintLine(VersionText());
+    return OutputSucceeded() ? kExitOk : kExitInputError;
+  }
+  if (command == nullptr) return UsageError(nullptr, "missing command");
+  if (missing) return UsageError(command, *missing);
+  return std::nullopt;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The command line of zelmora-cli, parsed with CLI11 the way GNU tools read theirs:
+// --opt=value and --opt value, -Xvalue and -X value, "--" ends the options, -h/--help and
+// -V/--version on the program and on every command. Whatever does not fit ends the program
+// with exit status 2 and two lines on stderr:
+//   zelmora-cli: unrecognized option '--tresh'
+//   Try 'zelmora-cli mass --help'.
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// A command of the program: its CLI11 subcommand (which holds its options) and what runs it
+// once the arguments are parsed, returning the exit status.
+struct TCommand {
+  CLI::App* App = nullptr;
+  std::function<int()> Run;
+};
+
+// Sets up the program's own CLI11 application: its name and description, -V/--version,
+// and help that lists the commands.
+void DescribeProgram(CLI::App& program);
+
+// A new command of the program, named `name`, with `description` at the top of its help,
+// -h/--help and -V/--version. Options are added to it by the caller.
+CLI::App* AddCommand(CLI::App& program, const std::string& name, const std::string& description);
+
+// A command whose options are one `TOptions` value: `addOptions` declares them on the
+// command, `run` runs the command with what was given and returns the exit status.
+template <class TOptions>
+TCommand MakeCommand(CLI::App& program, const std::string& name, const std::string& description,
+                     void (*addOptions)(CLI::App&, TOptions&), int (*run)(const TOptions&)) {
+  CLI::App* command = AddCommand(program, name, description);
+  auto options = std::make_shared<TOptions>();
+  addOptions(*command, *options);
+  return {command, [options, run] { return run(*options); }};
+}
+
+// Adds the operand FORMULA to `command`: a formula, or "-" for one formula per line of
+// standard input. A command without it is refused with "missing FORMULA".
+CLI::Option* AddFormulaOperand(CLI::App& command, std::string& formula);
+
+// Parses argv. Returns the exit status when the program ends here: 0 after --help or
+// --version (printed on stdout), 2 after a usage error (reported on stderr); nullopt when a
+// command is to run.
+std::optional<int> ParseArguments(CLI::App& program, int argc, char** argv);
+
+// Reports a usage error of `command` ("chn"; "" for the program itself): "zelmora-cli: " +
+// `message`, then "Try 'zelmora-cli chn --help'.". Returns kExitUsage.
+int ReportUsageError(const std::string& command, const std::string& message);
+
+// Text of -V/--version: "zelmora-cli 1.0".
+std::string VersionText();

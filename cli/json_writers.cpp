@@ -1,0 +1,129 @@
+#include "cli/json_writers.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+double ParsedBack(const char* begin, const char* end) {
+  double value = 0.0;
+  std::from_chars(begin, end, value);
+  return value;
+}
+
+// nlohmann-json spells a real number in exponent form without a decimal point ("1e-06");
+// readers that tell reals from integers by the point need "1.0e-06". Inserts ".0" before the
+// exponent of such numbers; texts inside strings are left alone.
+std::string WithDecimalPoints(const std::string& json) {
+  std::string out;
+  out.reserve(json.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < json.size()) {
+        out += json[++i];
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') inString = true;
+    const bool startsNumber = c == '-' || (c >= '0' && c <= '9');
+    if (!startsNumber) {
+      out += c;
+      continue;
+    }
+    std::size_t end = i;
+    bool hasPoint = false;
+    std::size_t exponent = std::string::npos;
+    while (end < json.size() &&
+           std::string_view("+-.0123456789eE").find(json[end]) != std::string_view::npos) {
+      if (json[end] == '.') hasPoint = true;
+      if ((json[end] == 'e' || json[end] == 'E') && exponent == std::string::npos) exponent = end;
+      ++end;
+    }
+    if (exponent != std::string::npos && !hasPoint) {
+      out.append(json, i, exponent - i);
+      out += ".0";
+      out.append(json, exponent, end - exponent);
+    } else {
+      out.append(json, i, end - i);
+    }
+    i = end - 1;
+  }
+  return out;
+}
+
+TJson Percent(double mass, double molecularWeight) {
+  return RoundedToSignificant(mass / molecularWeight * 100.0, 15);
+}
+
+}  // namespace
+
+double RoundedToSignificant(double value, int digits) {
+  char buffer[64];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+  return ParsedBack(buffer, end);
+}
+
+double RoundedToDecimals(double value, int decimals) {
+  char buffer[400];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+  return ParsedBack(buffer, end);
+}
+
+TJson ChnJson(const std::string& formula, const TCHNResult& result) {
+  TJson json;
+  json["formula"] = formula;
+  std::vector<std::string> lines = result.Lines;
+  if (result.InputError && !lines.empty()) {
+    json["error"] = lines.back();
+    lines.pop_back();
+  }
+  if (result.Fault) json["fault"] = *result.Fault;
+  json["lines"] = lines;
+  if (result.CHNText && result.Masses) {
+    const TCHNMasses& masses = *result.Masses;
+    json["chn"] = *result.CHNText;
+    json["molecular_weight"] = RoundedToSignificant(masses.MolecularWeight, 15);
+    json["percent"] = {{"C", Percent(masses.C, masses.MolecularWeight)},
+                       {"H", Percent(masses.H, masses.MolecularWeight)},
+                       {"N", Percent(masses.N, masses.MolecularWeight)}};
+  }
+  return json;
+}
+
+TJson MassJson(const std::string& formula, const TMassResult& result) {
+  TJson json;
+  json["formula"] = formula;
+  if (result.MainMemoLine) json["error"] = *result.MainMemoLine;
+  if (result.Fault) json["fault"] = *result.Fault;
+  if (!result.HasPattern()) return json;
+  json["threshold"] = result.CombineThreshold ? TJson(*result.CombineThreshold) : TJson(nullptr);
+  json["pruning_threshold_percent"] = RoundedToSignificant(result.PruningThreshold * 100.0, 15);
+  json["lines"] = result.Lines;
+  TJson peaks = TJson::array();
+  for (const TIsotopePeak& peak : result.Peaks)
+    peaks.push_back({{"mass", RoundedToDecimals(static_cast<double>(peak.Mass), 6)},
+                     {"intensity", RoundedToDecimals(static_cast<double>(peak.Intensity), 6)}});
+  json["peaks"] = std::move(peaks);
+  return json;
+}
+
+TJson SolventsJson(const std::vector<TSolventRow>& rows) {
+  TJson json = TJson::array();
+  for (const TSolventRow& row : rows)
+    json.push_back({{"name", row.Name}, {"composition", row.Composition}});
+  return json;
+}
+
+void PrintJson(const TJson& value) {
+  const std::string text =
+      WithDecimalPoints(value.dump(-1, ' ', false, TJson::error_handler_t::replace));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// --json: every command value as one JSON object on one line (JSON Lines for a batch), written
+// with nlohmann-json next to the text the same value prints, so both tell the same facts.
+// Real numbers always carry a decimal point (100.0, 1.0e-06), counts are integers.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "chem/chn_command.h"
+#include "fit/solvents.h"
+#include "isotope/mass_command.h"
+
+using TJson = nlohmann::ordered_json;
+
+// Calculate CHN of `formula`:
+//   {"formula":"C6H6","lines":[memo lines...],"chn":"CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
+//    "molecular_weight":78.114,"percent":{"C":92.2577...,"H":7.7423...,"N":0.0}}
+// "lines" are the memo lines in order. "chn", "molecular_weight" (daltons, to the 15
+// significant digits the text shows) and "percent" (mass percent of C, H and N) only when the
+// formula was calculated; "error" holds the refusal (the parser's message, the undefined-atom
+// notes), "fault" the floating-point fault that stopped the command.
+TJson ChnJson(const std::string& formula, const TCHNResult& result);
+
+// Calculate Mass of `formula`:
+//   {"formula":"C6H12O6","threshold":0.5,"pruning_threshold_percent":0.001,
+//    "lines":[the window's table],"peaks":[{"mass":180.063388,"intensity":100.0},...]}
+// "threshold" is the combining distance in daltons that was used (null with --no-combine);
+// "peaks" are every peak, most intense first, mass (daltons) and intensity (percent of the
+// most intense) rounded to 6 decimals as in --csv. A refused formula gives "error" instead,
+// a fault "fault".
+TJson MassJson(const std::string& formula, const TMassResult& result);
+
+// The solvent rows: [{"name":"Acetonitrile","composition":"CH3CN"},...].
+TJson SolventsJson(const std::vector<TSolventRow>& rows);
+
+// Writes `value` as one line on stdout. Invalid UTF-8 in texts (a formula is bytes as typed)
+// is replaced, never refused.
+void PrintJson(const TJson& value);
+
+// `value` rounded to `digits` significant digits, as the general number format shows it
+// (78.11399999999999 -> 78.114 with 15).
+double RoundedToSignificant(double value, int digits);
+// `value` rounded to `decimals` decimals (61.013000000000005 -> 61.013 with 6).
+double RoundedToDecimals(double value, int decimals);
