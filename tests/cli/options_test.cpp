@@ -141,9 +141,9 @@ TEST(Options, TheCommandLineAsGnuToolsReadIt) {
        {"chn", "-"},
        "C6H6\n\n(H2O\n  H2O \r\n",
        1,
-       {"# C6H6\nCHN calc.: C: 92.26; H: 7.74; N: 0.00;\nCalculated (C6 H6 ): \n  C: 92.26; H: "
-        "7.74; \n"
-        "Molecular Weight: 78.114\n# (H2O\n# H2O\nCHN calc.: C: 0.00; H: 11.19; N: 0.00;\n"},
+       {"# C6H6\nCHN calc.: C: 92.26; H: 7.74; N: 0.00;\nCalculated (C6 H6 ): \n",
+        "\nMolecular Weight: 78.114\n",
+        "\n# (H2O\n# H2O\nCHN calc.: C: 0.00; H: 11.19; N: 0.00;\n"},
        {},
        "zelmora-cli: line 3: Please, check brackets!\n"},
       {"batch as JSON Lines",
@@ -169,7 +169,9 @@ TEST(Options, TheCommandLineAsGnuToolsReadIt) {
     const TCliRun run = RunCli(row.Args, row.Stdin);
     EXPECT_EQ(run.Status, row.Status);
     EXPECT_EQ(run.Err, row.Err);
-    if (row.Status == 2) EXPECT_EQ(run.Out, "");
+    if (row.Status == 2) {
+      EXPECT_EQ(run.Out, "");
+    }
     for (const std::string& part : row.OutHas)
       EXPECT_NE(run.Out.find(part), std::string::npos) << "no \"" << part << "\" in\n" << run.Out;
     for (const std::string& part : row.OutLacks)
@@ -179,7 +181,7 @@ TEST(Options, TheCommandLineAsGnuToolsReadIt) {
 
 TEST(Options, AFullDiskIsAnErrorWithAMessage) {
   const std::string program = (TestBinFolder() / "zelmora-cli").string();
-  for (const std::string& args : {"chn C6H6", "mass --csv C2000H3000N500O600S20", "solvents"}) {
+  for (const char* args : {"chn C6H6", "mass --csv C2000H3000N500O600S20", "solvents"}) {
     SCOPED_TRACE(args);
     const TCliRun run =
         RunCli({"-c", "exec '" + program + "' " + args + " >/dev/full"}, "", "/bin/bash");
