@@ -71,9 +71,9 @@ bool Matric::Solve(MPoint& b, MPoint& x) {
       b.At(j) = b.At(p) + b.At(j);
     }
   }
-  const double last = Row(n - 1)[n - 1];
-  if (last == 0.0) return false;
-  x.At(n - 1) = b.At(n - 1) / last;
+  for (int i = 0; i < n; ++i)
+    if (Row(i)[i] == 0.0) return false;
+  x.At(n - 1) = b.At(n - 1) / Row(n - 1)[n - 1];
   for (int i = n - 2; i >= 0; --i) {
     const double* row = Row(i);
     for (int m = n - 1; m >= i + 1; --m) b.At(i) = b.At(i) - x.At(m) * row[m];

@@ -5,9 +5,9 @@
 // The solver's order of operations is fixed, because the amounts the candidate table prints
 // follow from it to the last bit: the rows are reordered once by Matric::Pivot (every column
 // looks at every row, so a later column may move a row an earlier one placed), then eliminated
-// without scaling the pivot row, and only the last pivot is tested for zero. A zero diagonal
-// element met earlier in back substitution is divided by: it raises the floating-point
-// division-by-zero (or invalid-operation) flag, which the running command turns into a fault.
+// without scaling the pivot row. A system with a zero anywhere on the eliminated diagonal is
+// singular and left unsolved: two solvents of one composition, or three whose compositions
+// depend on each other, have no amounts, and nothing is ever divided by zero.
 
 #include <memory>
 #include <span>
@@ -81,8 +81,9 @@ class Matric {
 
   // Solves A x = b for this square matrix A (RowCount() == ColCount() == n, b and x of n values),
   // overwriting A and b with their reordered and eliminated forms. Returns false, leaving x as
-  // it was, when the last pivot is 0.0 after elimination (a singular system such as
-  // [[1, 2], [2, 4]]); returns true with x set otherwise. An empty system (n = 0) is solved.
+  // it was, when any diagonal element is 0.0 after elimination (a singular system such as
+  // [[1, 2], [2, 4]], whose last pivot is 0, or [[0, 5], [1, 6]], whose first stays 0);
+  // returns true with x set otherwise. An empty system (n = 0) is solved.
   //   [[2, 1], [1, 3]] x = [3, 5] -> x = [0.8, 1.4]
   [[nodiscard]] bool Solve(MPoint& b, MPoint& x);
 

@@ -23,5 +23,16 @@ std::optional<std::string> CheckMolecule(const std::string& name, const std::str
     log.Error(message);
     return std::nullopt;
   }
+  if (!HasAtoms(exp)) {
+    log.Error(kNoAtoms);
+    return std::nullopt;
+  }
   return FormulaText(exp, "");
+}
+
+bool HasAtoms(const TCHNExp& exp) {
+  const TComposition composition = SumAtoms(exp);
+  for (const TElementCount& item : composition.Items())
+    if (item.Count > 0.0) return true;
+  return false;
 }

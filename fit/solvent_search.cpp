@@ -7,6 +7,7 @@
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
 #include "chem/numbers.h"
+#include "fit/molecule_check.h"
 #include "fit/subset_solver.h"
 #include "log/float_fault.h"
 
@@ -26,6 +27,7 @@ namespace {
 // message when it does not parse.
 struct TParsedSolvent {
   bool Parsed = false;
+  bool HasAtoms = false;
   std::string Error;
   TCHNMasses Masses;
   std::string Text;
@@ -67,10 +69,10 @@ class TSearch {
 
     for (std::size_t a = 0; a < count; ++a) {
       if (!Take(checked[a], 1)) continue;
-      Solve(1);
+      const TSolvedSubsets solved = Solve(1);
       for (int e = 0; e < 3; ++e) {
         const double x[] = {R_.Row(0)[e]};
-        if (!(x[0] < 0.0)) MakeCandidate(1, x);
+        if ((solved & (1u << e)) != 0 && !(x[0] < 0.0)) MakeCandidate(1, x);
       }
     }
 
@@ -78,10 +80,10 @@ class TSearch {
       if (!Take(checked[a], 1)) continue;
       for (std::size_t b = a + 1; b < count; ++b) {
         if (!Take(checked[b], 2)) continue;
-        Solve(2);
+        const TSolvedSubsets solved = Solve(2);
         for (int s = 0; s < 3; ++s) {
           const double x[] = {R_.Row(0)[s], R_.Row(1)[s]};
-          if (x[0] > 0.01 && x[1] > 0.01) MakeCandidate(2, x);
+          if ((solved & (1u << s)) != 0 && x[0] > 0.01 && x[1] > 0.01) MakeCandidate(2, x);
         }
       }
     }
@@ -92,9 +94,10 @@ class TSearch {
         if (!Take(checked[b], 2)) continue;
         for (std::size_t c = b + 1; c < count; ++c) {
           if (!Take(checked[c], 3)) continue;
-          Solve(3);
+          const TSolvedSubsets solved = Solve(3);
           const double* x = R_.Row(0);
-          if (RowSignBalance(R_, 0) == 3 && x[0] > 0.01 && x[1] > 0.01 && x[2] > 0.01)
+          if (solved != 0 && RowSignBalance(R_, 0) == 3 && x[0] > 0.01 && x[1] > 0.01 &&
+              x[2] > 0.01)
             MakeCandidate(3, x);
         }
       }
@@ -112,7 +115,8 @@ class TSearch {
   }
 
   // Takes row `row` of the list into solvent slot `slot` (1..3): its masses into W, its
-  // coefficients into K. False, after adding the parser's message, when it does not parse.
+  // coefficients into K. False, after adding the parser's message, when it does not parse;
+  // false without a message for a composition without atoms, which weighs nothing.
   bool Take(std::size_t row, int slot) {
     if (Parsing_ == TSolventParsing::EveryVisit) {
       TCHNExp& exp = Slots_[slot];
@@ -121,6 +125,7 @@ class TSearch {
         AddLine(error);
         return false;
       }
+      if (!HasAtoms(exp)) return false;
       SetMasses(slot, CHNMasses(exp, Atoms_));
     } else {
       const TParsedSolvent& solvent = Parsed(row);
@@ -128,6 +133,7 @@ class TSearch {
         AddLine(solvent.Error);
         return false;
       }
+      if (!solvent.HasAtoms) return false;
       SetMasses(slot, solvent.Masses);
       SlotText_[slot] = &solvent.Text;
     }
@@ -147,6 +153,7 @@ class TSearch {
       TCHNExp exp;
       solvent.Parsed = ParseFormula(exp, composition, solvent.Error, Atoms_);
       if (solvent.Parsed) {
+        solvent.HasAtoms = HasAtoms(exp);
         solvent.Masses = CHNMasses(exp, Atoms_);
         solvent.Text = FormulaText(exp, "");
       }
@@ -156,12 +163,9 @@ class TSearch {
     return found->second;
   }
 
-  void Solve(std::int16_t solventCount) {
-    if (Parsing_ == TSolventParsing::EveryVisit) {
-      SolveSubsets(K_, R_, solventCount);
-    } else {
-      Solver_.Solve(K_, R_, solventCount);
-    }
+  TSolvedSubsets Solve(std::int16_t solventCount) {
+    if (Parsing_ == TSolventParsing::EveryVisit) return SolveSubsets(K_, R_, solventCount);
+    return Solver_.Solve(K_, R_, solventCount);
   }
 
   const std::string& SlotText(int slot) {

@@ -46,14 +46,14 @@ enum class TSolventParsing { OncePerComposition, EveryVisit };
 //     the singles, once as the first member of the pairs and once as the second member for
 //     every earlier checked row that parses, and likewise for the triples. With three checked
 //     rows of which only the last is bad its message comes 8 times; only the first, 3 times.
-// Unchecked rows are never parsed. Acceptance: a single solvent with an amount not below 0.0;
-// a pair with both amounts greater than 0.01; a triple with all three greater than 0.01.
-// Throws TFloatFault on a floating-point fault (a zero divisor in a one-solvent estimate or in
-// back substitution) raised since the caller's last ClearFloatFaults; it stops the search
-// before the next line or candidate would be added, so everything added before stays.
-// Two checked rows of the same composition make every triple holding both singular; unless the
-// last pivot comes out exactly 0 such a triple usually meets a zero diagonal above it and ends
-// the search with that fault.
+// Unchecked rows are never parsed; a row whose composition has no atoms is passed over
+// without a message. Acceptance: a single solvent with an amount not below 0.0; a pair with
+// both amounts greater than 0.01; a triple with all three greater than 0.01. A singular subset
+// (SolveSubsets) gives no candidate and the search goes on, so two rows of one composition, or
+// three dependent ones, never stop it.
+// Throws TFloatFault on a floating-point fault (an overflow in the parser or the masses)
+// raised since the caller's last ClearFloatFaults; it stops the search before the next line or
+// candidate would be added, so everything added before stays.
 //   C8H9NO with 66.65, 6.99, 9.72 and only Water: three candidates "C8H9NO (H2O)0.50".
 void SearchSolvents(const TAtomTable& atoms, const TCHNInput& input,
                     const std::vector<TSolventRow>& rows, std::vector<TCHN>& candidates,

@@ -22,18 +22,20 @@ inline constexpr int kElementPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
 //   2 solvents: R[0][s], R[1][s] = the amounts of solvents 1 and 2 from element pair s;
 //   3 solvents: R[0][u − 1] = the amount of solvent u from the one 3 × 3 system.
 // Entries a call does not write keep their values; any other solventCount writes nothing.
-// A singular system (zero last pivot) writes 0.0 as all its amounts, which no mixture test
-// accepts. A zero divisor (K[1][e] = 0, or a zero diagonal met in back substitution) is divided
-// by and leaves the floating-point fault flags set for the caller to check.
+// Returns the subsets that have amounts, bit s for column s (one solvent: element e; two: pair
+// s; three: bit 0). A singular subset (a zero coefficient K[1][e] of one solvent, or a zero on
+// any diagonal of an eliminated system) has none: its bit is clear and its amounts are written
+// as 0.0. Nothing is ever divided by zero.
 //   K rows (1.35, 1.35, 2.55), (2, 1, 4), (1, 3, 1), (1, 1, 3), 3 solvents -> R[0] = (0.5, 0.25,
-//   0.1)
-void SolveSubsets(const Matric& K, Matric& R, std::int16_t solventCount);
+//   0.1), result 1
+using TSolvedSubsets = unsigned;
+TSolvedSubsets SolveSubsets(const Matric& K, Matric& R, std::int16_t solventCount);
 
 // The same, with the working matrices and vectors kept from call to call: a search that solves
 // a million systems allocates them once.
 class TSubsetSolver {
  public:
-  void Solve(const Matric& K, Matric& R, std::int16_t solventCount);
+  TSolvedSubsets Solve(const Matric& K, Matric& R, std::int16_t solventCount);
 
  private:
   Matric A2_{2, 2};

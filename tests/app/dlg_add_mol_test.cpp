@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "fit/molecule_check.h"
 #include "ui_driver.h"
 
 namespace {
@@ -58,7 +59,6 @@ TEST_F(AddMoleculeTest, AcceptedMoleculesAreAddedWithTheirSummedFormula) {
       {"Acetonitrile", "CH3CN", "C2H3N"},  // a second row with a name already there
       {"Glycine", "C2(H2O)3N", "C2NH6O3"},
       {"   ", "H2O", "H2O"},          // blanks fill a field
-      {"Nothing", "   ", ""},         // a formula of blanks is an empty formula
       {"Zinc", "Zn(OH)2", "ZnO2H2"},  // processed with Enter in the formula field
   };
   for (const auto& c : cases) {
@@ -104,6 +104,7 @@ TEST_F(AddMoleculeTest, ARefusedMoleculeShowsOneErrorBoxIsLoggedAndKeepsTheDialo
       {"Odd", "CH3Q", "Undefined atom: Q"},
       {"Odd", "CQJ", "Undefined atom: QUndefined atom: J"},
       {"Odd", "(QJ", "Please, check brackets!"},  // the syntax error comes first
+      {"Nothing", "   ", kNoAtoms},               // blanks parse to a molecule without atoms
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name.toStdString() + " " + c.Formula.toStdString());

@@ -174,8 +174,8 @@ TEST(HostileInput, SolventRows) {
       {"a row with an undefined atom", with({"--add", "Bad=CH3Xq"}), "", 1, "Undefined atom: X"},
       {"duplicate names", with({"--add", "Water=H2O", "--solvents", "Water"}), "", 0,
        "C8H9NO (H2O)0.50"},
-      {"an empty composition", with({"--add", "Nothing= ", "--solvents", "Water"}), "", 0,
-       "C8H9NO (H2O)0.50"},
+      {"an empty composition", with({"--add", "Nothing= ", "--solvents", "Water"}), "", 1,
+       "The formula has no atoms"},
       {"an empty formula field", with({"--add", "Nothing="}), "", 1, "Please, fill the fields!"},
   });
 }

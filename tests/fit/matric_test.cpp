@@ -77,20 +77,20 @@ TEST(MatricSolve, WorkedSystems) {
   }
 }
 
-// The pivoting cancels its own exchanges, A[0][0] stays 0, row 1 becomes a copy of row 0 and
-// the last pivot is 5: back substitution divides by the zero A[0][0], which must show as a
-// floating-point fault, never as a quiet NaN.
-TEST(MatricSolve, ZeroDiagonalBeforeTheLastIsAFault) {
+// The pivoting cancels its own exchanges, A[0][0] stays 0 and row 1 becomes a copy of row 0:
+// the last pivot is 5, but the zero above it makes the system singular. It is left unsolved
+// (x keeps 7, 8) and nothing is divided by zero.
+TEST(MatricSolve, ZeroDiagonalBeforeTheLastIsSingular) {
   ClearFloatFaults();
   Matric a(2, 2);
   MPoint b(2), x(2);
   Fill(a, {{0, 5}, {1, 6}});
   Fill(b, {5, 1});
-  EXPECT_TRUE(a.Solve(b, x));
+  Fill(x, {7, 8});
+  EXPECT_FALSE(a.Solve(b, x));
   ExpectRows(a, {{0, 5}, {0, 5}});
-  EXPECT_DOUBLE_EQ(x.At(1), 1.0);
-  EXPECT_FALSE(std::isfinite(x.At(0)));
-  EXPECT_THROW(CheckFloatFaults(), TFloatFault);
+  ExpectValues(x, {7, 8});
+  EXPECT_NO_THROW(CheckFloatFaults());
 }
 
 // Every column looks at every row, so a later column moves rows an earlier one placed; the

@@ -59,7 +59,6 @@ TEST_F(MoleculeCheck, AcceptsAndNormalises) {
       {"Acetone", "CH3COCH3", "C3H6O"},
       {"Acetonitrile", "CH3CN", "C2H3N"},
       {"X", "C2(H2O)3N", "C2NH6O3"},
-      {"Blank", "   ", ""},  // blanks fill the field, and parse to nothing
       {"   ", "H2O", "H2O"},
   };
   for (const auto& c : cases) {
@@ -86,6 +85,10 @@ TEST_F(MoleculeCheck, ReportsTheFirstFailingCheck) {
       {"X", "(Q", "Please, check brackets!"},  // the syntax error hides the undefined Q
       {"X", "CH3Q", "Undefined atom: Q"},
       {"X", "CQJ", "Undefined atom: QUndefined atom: J"},
+      // Blanks fill the field but parse to nothing; a molecule without atoms weighs nothing.
+      {"Blank", "   ", kNoAtoms},
+      {"X", "()", kNoAtoms},
+      {"X", "C0H0", kNoAtoms},
   };
   std::string expectedLog;
   for (const auto& c : cases) {

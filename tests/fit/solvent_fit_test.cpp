@@ -91,38 +91,29 @@ TEST(CalculateCHNWithSolvents, NoCandidateNoTable) {
   }
 }
 
-// A zero divisor stops the command with the fault's message; the lines added before it stay,
-// later ones never come.
-TEST(CalculateCHNWithSolvents, ZeroDivisorStopsTheCommand) {
+// Singular subsets give no candidate and the command goes on to its table: a single solvent
+// whose coefficient is 0 (pure nitrogen with 100 % N found), and a triple whose zero appears
+// on the middle diagonal, not the last.
+TEST(CalculateCHNWithSolvents, SingularSubsetsNeverStopTheCommand) {
   const TSolventRow broken{"Broken", "(H2O", true};
   {
-    // Pure nitrogen with 100 % N observed: its N coefficient 1.0 × 14.007 − 14.007 is 0.
+    // The N coefficient of nitrogen, 1.0 × 14.007 − 14.007, is 0: no estimate from N, while C
+    // and H still give theirs. By hand: from C (96.088 − 0.6665 × 135.166) / (0.6665 × 14.007)
+    // = 0.642; from H (9.072 − 0.0699 × 135.166) / (0.0699 × 14.007) < 0, refused.
     const TAtomTable atoms = TableFrom(kChemTable);
     const TCHNInput input{"C8H9NO", "66.65", "6.99", "100"};
-    const TSolventRow nitrogen{"Nitrogen", "N", true};
-    const struct {
-      const char* Name;
-      std::vector<TSolventRow> Rows;
-      std::size_t Messages;
-    } cases[] = {{"broken row after", {nitrogen, broken}, 0},
-                 {"broken row before", {broken, nitrogen}, 1}};
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.Name);
-      std::vector<TCHN> candidates;
-      const TCHNResult result = CalculateCHNWithSolvents(atoms, input, c.Rows, &candidates);
-      EXPECT_EQ(result.Fault, std::optional<std::string>(kFloatDivisionByZero));
-      EXPECT_EQ(result.Lines,
-                Concat(CalculateCHN(atoms, input).Lines,
-                       std::vector<std::string>(c.Messages, "Please, check brackets!")));
-      EXPECT_TRUE(candidates.empty());
-    }
+    std::vector<TCHN> candidates;
+    const TCHNResult result = CalculateCHNWithSolvents(
+        atoms, input, {broken, {"Nitrogen", "N", true}}, &candidates);
+    EXPECT_FALSE(result.Fault);
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].Text, "C8H9NO (N)0.64");
   }
   {
     // The unit table: the coefficient rows (1, 1, 1), (2, 2, 2) and (1, 2, 3) of C3HNO11,
-    // C6H2N2O22 and C7H2NO22 make a singular triple whose zero appears on the middle
-    // diagonal, not the last: back substitution divides -1 by 0. The pair of the first two is
-    // singular at its last pivot and is only skipped. The broken row adds its message in the
-    // singles, the pairs and the triples before the fault.
+    // C6H2N2O22 and C7H2NO22 make a singular triple whose elimination leaves a 0 on the
+    // middle diagonal and -1 below it. The broken row adds its message in the singles, the
+    // pairs and the triples, and the table follows.
     const TAtomTable atoms = TableFrom(kUnitTable);
     const TCHNInput input{"C3H2N3", "25", "12.5", "12.5"};
     std::vector<TCHN> candidates;
@@ -130,10 +121,13 @@ TEST(CalculateCHNWithSolvents, ZeroDivisorStopsTheCommand) {
         atoms, input,
         {broken, {"A", "C3HNO11", true}, {"B", "C6H2N2O22", true}, {"C", "C7H2NO22", true}},
         &candidates);
-    EXPECT_EQ(result.Fault, std::optional<std::string>(kFloatDivisionByZero));
-    EXPECT_EQ(result.Lines, Concat(CalculateCHN(atoms, input).Lines,
-                                   std::vector<std::string>(3, "Please, check brackets!")));
-    // The singles and pairs found before the fault stay; no triple was made.
+    EXPECT_FALSE(result.Fault);
+    const std::vector<std::string> head =
+        Concat(CalculateCHN(atoms, input).Lines,
+               std::vector<std::string>(3, "Please, check brackets!"));
+    ASSERT_GT(result.Lines.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(result.Lines.begin(), result.Lines.begin() + head.size()),
+              head);
     EXPECT_FALSE(candidates.empty());
     for (const TCHN& candidate : candidates)
       EXPECT_LT(std::count(candidate.Text.begin(), candidate.Text.end(), '('), 3) << candidate.Text;

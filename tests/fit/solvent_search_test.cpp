@@ -204,9 +204,9 @@ TEST(SearchSolvents, CompoundThatDoesNotParseEndsTheSearch) {
 }
 
 // Parsing each composition once must not change a single bit of what the search gives, nor
-// where a fault stops it: lists with bad rows, unchecked rows and compositions repeated under
-// other names. A repeated composition makes every triple holding both rows singular, which
-// here ends the search in a fault.
+// where a fault would stop it: lists with bad rows, unchecked rows and compositions repeated
+// under other names. A repeated composition makes every triple holding both rows singular;
+// those triples give no candidate and the search goes on.
 TEST(SearchSolvents, ParsingOnceGivesWhatParsingEveryVisitGives) {
   const TAtomTable atoms = TableFrom(kChemTable);
   std::vector<TSolventRow> distinct = DefaultSolventRows();
@@ -222,7 +222,7 @@ TEST(SearchSolvents, ParsingOnceGivesWhatParsingEveryVisitGives) {
     std::vector<TSolventRow> Rows;
     bool Fault;
   } cases[] = {{"distinct compositions", distinct, false},
-               {"a repeated composition", repeated, true}};
+               {"a repeated composition", repeated, false}};
   const TCHNInput input{"C8H9NO", "66.65", "6.99", "9.72"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

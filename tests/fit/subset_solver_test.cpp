@@ -11,14 +11,14 @@
 namespace {
 
 using TRows = std::vector<std::vector<double>>;
-using TSolve = std::function<void(const Matric&, Matric&, std::int16_t)>;
+using TSolve = std::function<TSolvedSubsets(const Matric&, Matric&, std::int16_t)>;
 
 // Both forms, the one that makes its temporaries per call and the one that keeps them.
 std::vector<std::pair<const char*, TSolve>> Solvers() {
   auto kept = std::make_shared<TSubsetSolver>();
   return {{"SolveSubsets", SolveSubsets},
           {"TSubsetSolver",
-           [kept](const Matric& k, Matric& r, std::int16_t count) { kept->Solve(k, r, count); }}};
+           [kept](const Matric& k, Matric& r, std::int16_t count) { return kept->Solve(k, r, count); }}};
 }
 
 Matric MakeK(const TRows& rows) {
@@ -105,7 +105,7 @@ TEST(SolveSubsets, SingularSubsetsGetZeroAmounts) {
     ExpectRow(r, 1, {0.25, 0.25, 0.25});
 
     // Solvent 2 = 2 × solvent 1 in C and H; the N coefficients differ.
-    solve(MakeK({{1.5, 1.5, 2.5}, {1, 1, 1}, {2, 2, 4}}), r, 2);
+    EXPECT_EQ(solve(MakeK({{1.5, 1.5, 2.5}, {1, 1, 1}, {2, 2, 4}}), r, 2), 0b110u);
     EXPECT_EQ(r.Row(0)[0], 0.0);
     EXPECT_EQ(r.Row(1)[0], 0.0);
     // C-N: x1 + 2 x2 = 1.5, x1 + 4 x2 = 2.5 -> (0.5, 0.5); H-N the same.
@@ -114,24 +114,25 @@ TEST(SolveSubsets, SingularSubsetsGetZeroAmounts) {
     EXPECT_NEAR(r.Row(0)[2], 0.5, 1e-12);
     EXPECT_NEAR(r.Row(1)[2], 0.5, 1e-12);
 
-    solve(MakeK({{1.35, 1.35, 2.55}, {2, 1, 4}, {1, 3, 1}, {1, 1, 3}}), r, 3);
+    EXPECT_EQ(solve(MakeK({{1.35, 1.35, 2.55}, {2, 1, 4}, {1, 3, 1}, {1, 1, 3}}), r, 3), 1u);
     ExpectRow(r, 0, {0.5, 0.25, 0.1});
     // Solvent 3 = solvent 1 + solvent 2: the last pivot is exactly 0.
-    solve(MakeK({{1, 1, 1}, {1, 2, 4}, {2, 1, 1}, {3, 3, 5}}), r, 3);
+    EXPECT_EQ(solve(MakeK({{1, 1, 1}, {1, 2, 4}, {2, 1, 1}, {3, 3, 5}}), r, 3), 0u);
     ExpectRow(r, 0, {0.0, 0.0, 0.0});
     EXPECT_NO_THROW(CheckFloatFaults());
   }
 }
 
-// An estimate from one element divides by the solvent's coefficient unguarded: a zero there
-// is a floating-point fault for the command to report.
-TEST(SolveSubsets, ZeroCoefficientOfASingleSolventIsAFault) {
+// A zero coefficient of a single solvent leaves that element without an estimate; the other
+// elements still give theirs, and nothing is divided by zero.
+TEST(SolveSubsets, ZeroCoefficientOfASingleSolventGivesNoEstimate) {
   for (const auto& [solverName, solve] : Solvers()) {
     SCOPED_TRACE(solverName);
     ClearFloatFaults();
     Matric r(2, 3);
-    solve(MakeK({{1, 1, 1}, {2, 0, 4}}), r, 1);
-    EXPECT_THROW(CheckFloatFaults(), TFloatFault);
+    EXPECT_EQ(solve(MakeK({{1, 1, 1}, {2, 0, 4}}), r, 1), 0b101u);
+    ExpectRow(r, 0, {0.5, 0.0, 0.25});
+    EXPECT_NO_THROW(CheckFloatFaults());
   }
 }
 

@@ -1,0 +1,40 @@
+#include "fit/solvent_catalogue.h"
+
+const std::vector<TCatalogueMolecule>& SolventCatalogue() {
+  static const std::vector<TCatalogueMolecule> molecules = {
+      {"1,2-Dichloroethane", "ClCH2CH2Cl"},
+      {"1,2-Dimethoxyethane", "CH3OCH2CH2OCH3"},
+      {"1,4-Dioxane", "C4H8O2"},
+      {"1-Butanol", "CH3(CH2)3OH"},
+      {"1-Propanol", "CH3CH2CH2OH"},
+      {"2-Methyltetrahydrofuran", "C5H10O"},
+      {"2-Propanol", "(CH3)2CHOH"},
+      {"Acetic acid", "CH3COOH"},
+      {"Acetone", "CH3COCH3"},
+      {"Carbon tetrachloride", "CCl4"},
+      {"Chlorobenzene", "C6H5Cl"},
+      {"Cyclohexane", "C6H12"},
+      {"Diisopropyl ether", "((CH3)2CH)2O"},
+      {"DMA", "CH3CON(CH3)2"},
+      {"Ethyl acetate", "CH3COOC2H5"},
+      {"Ethylene glycol", "HOCH2CH2OH"},
+      {"Formic acid", "HCOOH"},
+      {"HBr", "HBr"},
+      {"HCl", "HCl"},
+      {"Heptane", "C7H16"},
+      {"Hexane", "C6H14"},
+      {"Methanesulfonic acid", "CH3SO3H"},
+      {"MTBE", "(CH3)3COCH3"},
+      {"Nitromethane", "CH3NO2"},
+      {"NMP", "C5H9NO"},
+      {"Pentane", "C5H12"},
+      {"Pyridine", "C5H5N"},
+      {"Sulfuric acid", "H2SO4"},
+      {"tert-Butanol", "(CH3)3COH"},
+      {"TFA", "CF3COOH"},
+      {"THF", "C4H8O"},
+      {"Triethylamine", "(C2H5)3N"},
+      {"Xylene", "C6H4(CH3)2"},
+  };
+  return molecules;
+}
