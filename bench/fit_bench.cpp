@@ -5,9 +5,14 @@
 // every visit, the baseline. Both run in the same process, so their ratio is from one machine
 // state.
 //
+// AdviseSolvates/<rows> is the solvate advisor over the same rows, to be read against
+// CalculateCHNWithSolvents/<rows> of the same run.
+//
 // Counters: candidates, the candidates the run kept; peak_heap_MB, the most heap in use above
 // the benchmark's start (counted by heap_counter.cpp); heap_per_candidate_B,
-// that peak over the candidates, which stays flat when memory grows only with them.
+// that peak over the candidates, which stays flat when memory grows only with them. For the
+// advisor, suggestions and peak_heap_kB: its heap grows with the rows (their compositions and
+// one row of their products each) and with the fits it keeps, never with the sets it tries.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "chem/element_table.h"
+#include "fit/solvate_advisor.h"
 #include "fit/solvent_fit.h"
 #include "heap_counter.h"
 
@@ -97,6 +103,23 @@ void CalculateCHNWithSolventsEveryVisit(benchmark::State& state) {
   Run(state, TSolventParsing::EveryVisit);
 }
 
+void AdviseSolvates(benchmark::State& state) {
+  const std::vector<TSolventRow> rows = SolventRows(static_cast<std::size_t>(state.range(0)));
+  const TCHNInput input{"C8H9NO", "66.65", "6.99", "9.72"};
+  std::size_t suggestions = 0;
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    const std::size_t base = StartHeapPeak();
+    const TSolvateAdvice advice = AdviseSolvates(Atoms(), input, rows);
+    benchmark::DoNotOptimize(advice.Lines.data());
+    suggestions = advice.Suggestions.size();
+    peak = HeapPeak() - base;
+  }
+  state.counters["suggestions"] = static_cast<double>(suggestions);
+  state.counters["peak_heap_kB"] = static_cast<double>(peak) / 1e3;
+}
+
+BENCHMARK(AdviseSolvates)->Arg(11)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(CalculateCHNWithSolvents)->Arg(11)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(CalculateCHNWithSolventsEveryVisit)
     ->Arg(11)

@@ -67,7 +67,7 @@ struct TSolvent {
   double Mass[3] = {0.0, 0.0, 0.0};  // daltons of C, H, N per molecule
   double Weight = 1.0;
   double D[3] = {0.0, 0.0, 0.0};  // q(u, e) − p(e) over measured elements, 0 elsewhere
-  double Penalty = 0.0;  // its price in the criterion
+  double Penalty = 0.0;           // its price in the criterion
 };
 
 // A fitted set: up to three solvents (indexes into the solvent table) with their mass
@@ -198,8 +198,8 @@ class TAdvisor {
     for (int i = 0; i < fit.Count; ++i) total += fit.W[i];
     if (!(total < 1.0)) return false;
     for (int i = 0; i < fit.Count; ++i) {
-      x[i] = fit.W[i] * Weight0_ / (Solvents_[static_cast<std::size_t>(fit.Index[i])].Weight *
-                                    (1.0 - total));
+      x[i] = fit.W[i] * Weight0_ /
+             (Solvents_[static_cast<std::size_t>(fit.Index[i])].Weight * (1.0 - total));
       if (!(x[i] >= kMinFittedAmount && x[i] <= kMaxAmount)) return false;
     }
     return true;
@@ -218,8 +218,9 @@ class TAdvisor {
     best.Add(fit);
   }
 
-  // Every set of up to three solvents, by least squares on the Gram matrix of the solvents'
-  // offsets; a set whose matrix is singular (relative to its diagonal) has no fit of its own.
+  // Every set of up to three solvents, by least squares on the products of the solvents'
+  // offsets (the normal equations); a set whose system is singular, relative to the size of
+  // its offsets, has no fit of its own.
   std::vector<TFit> Enumerate() {
     const std::size_t n = Solvents_.size();
     TBestFits best(std::max<std::size_t>(64, 16 * Options_.Count));
@@ -228,14 +229,16 @@ class TAdvisor {
       TFit none;
       Offer(best, none, dd);
     }
-    std::vector<double> gram(n * n), h(n);
+    // Per solvent its offsets' square and their product with the found offsets; the products
+    // of two solvents are made as the pairs need them, so memory stays linear in the rows.
+    std::vector<double> square(n), h(n);
     for (std::size_t u = 0; u < n; ++u) {
       h[u] = Dot(Solvents_[u].D, Offset_);
-      for (std::size_t v = 0; v < n; ++v) gram[u * n + v] = Dot(Solvents_[u].D, Solvents_[v].D);
+      square[u] = Dot(Solvents_[u].D, Solvents_[u].D);
     }
     constexpr double kSingular = 1e-9;
     for (std::size_t u = 0; u < n; ++u) {
-      const double guu = gram[u * n + u];
+      const double guu = square[u];
       if (!(guu > 0.0)) continue;
       TFit fit;
       fit.Count = 1;
@@ -244,9 +247,9 @@ class TAdvisor {
       Offer(best, fit, dd - fit.W[0] * h[u]);
     }
     for (std::size_t u = 0; u < n; ++u) {
-      const double guu = gram[u * n + u];
+      const double guu = square[u];
       for (std::size_t v = u + 1; v < n; ++v) {
-        const double gvv = gram[v * n + v], guv = gram[u * n + v];
+        const double gvv = square[v], guv = Dot(Solvents_[u].D, Solvents_[v].D);
         const double det = guu * gvv - guv * guv;
         if (!(det > kSingular * guu * gvv)) continue;
         TFit fit;
@@ -273,7 +276,7 @@ class TAdvisor {
             const double bc1 = b[2] * c[0] - b[0] * c[2];
             const double bc2 = b[0] * c[1] - b[1] * c[0];
             const double det = a[0] * bc0 + a[1] * bc1 + a[2] * bc2;
-            const double scale = gram[u * n + u] * gram[v * n + v] * gram[w * n + w];
+            const double scale = square[u] * square[v] * square[w];
             if (!(det * det > kSingular * scale)) continue;
             const double* d = Offset_;
             // Columns a, b, c; w_a = d·(b×c)/det, w_b = a·(d×c)/det, w_c = a·(b×d)/det.
@@ -527,7 +530,7 @@ std::vector<std::string> TAdvisor::AdviceLines(const std::vector<TSuggestion>& s
     lines.push_back(line);
     if (!s.Equivalents.empty()) {
       std::string same = "   same atoms as ";
-      for (std::size_t k = 0; k < s.Equivalents.size() && k < 3; ++k) {
+      for (std::size_t k = 0; k < s.Equivalents.size() && k < 2; ++k) {
         if (k > 0) same += ", ";
         same += s.Equivalents[k];
       }
@@ -571,8 +574,7 @@ TCHNResult CalculateCHNWithAdvice(const TAtomTable& atoms, const TCHNInput& inpu
       CalculateCHN(atoms, input, [&](const TCHNStage& stage, TCHNResult& stageResult) {
         staged = true;
         advice = AdviseSolvates(atoms, input, rows, options);
-        stageResult.Lines.insert(stageResult.Lines.end(), advice.Lines.begin(),
-                                 advice.Lines.end());
+        stageResult.Lines.insert(stageResult.Lines.end(), advice.Lines.begin(), advice.Lines.end());
         SolventFinalStage(atoms, stage, rows, candidates, stageResult);
       });
   if (!staged && !result.InputError && !result.Fault) {

@@ -30,6 +30,7 @@
 
 #include "chem/chn_command.h"
 #include "chem/element_table.h"
+#include "fit/solvent_search.h"
 #include "fit/solvents.h"
 
 inline constexpr double kMaxAmount = 3.0;
@@ -114,4 +115,4 @@ TCHNResult CalculateCHNWithAdvice(const TAtomTable& atoms, const TCHNInput& inpu
                                   const std::vector<TSolventRow>& rows,
                                   const TAdviceOptions& options,
                                   TSolvateAdvice* adviceOut = nullptr,
-                                  std::vector<struct TCHN>* candidatesOut = nullptr);
+                                  std::vector<TCHN>* candidatesOut = nullptr);

@@ -225,15 +225,14 @@ TEST_F(ChnSolvents, NoSolventNoTable) {
   EXPECT_EQ(run.Out, kParacetamolPrecursorLines);
 }
 
-// Pure nitrogen with 100 % N found: its N coefficient is 1.0 × 14.007 − 14.007 = 0, and the
-// estimate from N divides by it. The lines printed before stay.
-TEST_F(ChnSolvents, ZeroDivisorStopsWithTheFault) {
+// Pure nitrogen with 100 % N found: its N coefficient is 1.0 × 14.007 − 14.007 = 0, so N gives
+// no estimate and the search goes on; C gives 0.64 by hand, H a negative amount.
+TEST_F(ChnSolvents, ZeroCoefficientGivesNoEstimateAndTheTableFollows) {
   const TCliRun run = Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "100", "--solvents", "none",
                            "--add", "Nitrogen=N"});
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "zelmora-cli: Floating point division by zero\n");
-  EXPECT_EQ(Lines(run.Out).back(), "Delta molecular weight (N): -121.1590");
-  EXPECT_EQ(run.Out.find("Composition"), std::string::npos);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_NE(run.Out.find("\nC8H9NO (N)0.64..."), std::string::npos) << run.Out;
 }
 
 TEST_F(ChnSolvents, BadSolventOptions) {
@@ -257,6 +256,7 @@ TEST_F(ChnSolvents, BadSolventOptions) {
       {{"--add", "Acetone="}, 1, "Please, fill the fields!"},
       {{"--add", "X=(H2O"}, 1, "Please, check brackets!"},
       {{"--add", "X=CH3Q"}, 1, "Undefined atom: Q"},
+      {{"--add", "Nothing= "}, 1, "The formula has no atoms"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.Options));

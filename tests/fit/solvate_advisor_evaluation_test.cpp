@@ -65,9 +65,11 @@ struct TCase {
 const std::vector<TSolventRow>& Rows() {
   static const std::vector<TSolventRow> rows = [] {
     std::vector<TSolventRow> list = DefaultSolventRows();
-    for (const auto& [name, formula] : std::vector<std::pair<std::string, std::string>>{
-             {"Ethyl acetate", "C4H8O2"}, {"Hexane", "C6H14"}, {"THF", "C4H8O"},
-             {"Acetone", "C3H6O"}})
+    for (const auto& [name, formula] :
+         std::vector<std::pair<std::string, std::string>>{{"Ethyl acetate", "C4H8O2"},
+                                                          {"Hexane", "C6H14"},
+                                                          {"THF", "C4H8O"},
+                                                          {"Acetone", "C3H6O"}})
       AddSolventRow(list, {name, formula, true});
     return list;
   }();
@@ -125,8 +127,8 @@ bool Finds(const TSuggestion& s, const TCase& c) {
   for (std::size_t i = 0; same && i < c.Solvents.size(); ++i) {
     bool matched = false;
     for (const TAdvisedSolvent& a : s.Solvents)
-      matched = matched || (a.Name == c.Solvents[i].Name &&
-                            Close(a.Amount, c.Solvents[i].Amount, 0.06, 0.25));
+      matched = matched ||
+                (a.Name == c.Solvents[i].Name && Close(a.Amount, c.Solvents[i].Amount, 0.06, 0.25));
     same = matched;
   }
   if (same) return true;
@@ -145,46 +147,46 @@ bool Finds(const TSuggestion& s, const TCase& c) {
 }
 
 const std::vector<TCase> kCases = {
-    {"C8H9NO", {{"Water", 0.5}}},                                // acetanilide
-    {"C13H18O2", {}},                                            // ibuprofen
-    {"C8H10N4O2", {{"Water", 1}}},                               // caffeine
-    {"C17H19NO3", {{"Water", 1}}},                               // morphine
-    {"C16H13ClN2O", {{"Ethyl acetate", 0.25}}},                  // diazepam
-    {"C19H21N", {{"DCM", 0.2}}},                                 // nortriptyline
-    {"C21H22N2O2", {{"Methanol", 0.5}}},                         // strychnine
-    {"C10H11N3O3S", {{"Water", 0.25}}},                          // sulfamethoxazole
-    {"C14H9Cl5", {{"Hexane", 0.1}}},                             // a chlorinated aromatic
-    {"C18H15OP", {{"Water", 0.25}}},                             // triphenylphosphine oxide
-    {"C20H24N2O2", {{"Water", 2}}},                              // quinine
-    {"C9H8O4", {}},                                              // aspirin
-    {"C22H23ClN2O2", {{"Hexane", 0.3}}},                         // loratadine
+    {"C8H9NO", {{"Water", 0.5}}},                                 // acetanilide
+    {"C13H18O2", {}},                                             // ibuprofen
+    {"C8H10N4O2", {{"Water", 1}}},                                // caffeine
+    {"C17H19NO3", {{"Water", 1}}},                                // morphine
+    {"C16H13ClN2O", {{"Ethyl acetate", 0.25}}},                   // diazepam
+    {"C19H21N", {{"DCM", 0.2}}},                                  // nortriptyline
+    {"C21H22N2O2", {{"Methanol", 0.5}}},                          // strychnine
+    {"C10H11N3O3S", {{"Water", 0.25}}},                           // sulfamethoxazole
+    {"C14H9Cl5", {{"Hexane", 0.1}}},                              // a chlorinated aromatic
+    {"C18H15OP", {{"Water", 0.25}}},                              // triphenylphosphine oxide
+    {"C20H24N2O2", {{"Water", 2}}},                               // quinine
+    {"C9H8O4", {}},                                               // aspirin
+    {"C22H23ClN2O2", {{"Hexane", 0.3}}},                          // loratadine
     {"C17H14F3N3O2S", {{"Water", 0.5}, {"Ethyl acetate", 0.1}}},  // celecoxib
-    {"C16H19N3O4S", {{"Water", 2}}},                             // ampicillin
-    {"C21H28O5", {{"Methanol", 0.5}, {"Water", 0.5}}},           // cortisone
-    {"C23H27N3O7", {{"Acetone", 0.25}}},                         // minocycline
-    {"C22H28N2O", {{"Ether", 0.25}}},                            // fentanyl
-    {"C19H16ClNO4", {{"THF", 0.3}}},                             // indomethacin
-    {"C10H15NO", {{"Water", 0.5}}},                              // ephedrine
-    {"C30H48O3", {{"Water", 0.5}}},                              // ursolic acid
-    {"C26H29NO", {{"Toluene", 0.25}}},                           // tamoxifen
-    {"C12H11N7", {{"DMF", 0.3}}},                                // triamterene
-    {"C20H21FN2O", {{"Water", 0.5}, {"DCM", 0.1}}},              // citalopram
-    {"C14H18N4O3", {{"Ethanol", 0.5}}},                          // trimethoprim
-    {"C18H21NO3", {{"Water", 0.5}, {"Chloroform", 0.25}}},       // codeine
-    {"C33H35FN2O5", {{"Water", 1.5}}},                           // atorvastatin
-    {"C27H29NO11", {{"Acetonitrile", 0.5}}},                     // an anthracycline
-    {"C16H16ClNO2S", {{"Water", 0.25}}},                         // clopidogrel
-    {"C17H18FN3O3", {{"Water", 0.5}}},                           // ciprofloxacin
-    {"C21H21NO5", {{"Ethanol", 0.25}, {"Water", 0.5}}},          // a berberine-like base
-    {"C13H16ClNO", {{"Acetone", 0.5}}},                          // ketamine
-    {"C20H22N8O5", {{"Water", 2}}},                              // methotrexate
-    {"C15H12N2O", {{"Hexane", 0.2}}},                            // carbamazepine
-    {"C12H13ClN4", {}},                                          // pyrimethamine
-    {"C27H32ClN3O3", {{"THF", 0.5}}},                            // a kinase inhibitor
-    {"C22H24ClN5O2", {{"DCM", 0.5}}},                            // a drug candidate
-    {"C29H31N7O", {{"Methanol", 1}, {"Water", 0.5}}},            // imatinib
-    {"C24H31FO6", {{"Ethyl acetate", 0.5}}},                     // a fluorinated steroid
-    {"C16H14O3", {{"Water", 0.25}}},                             // ketoprofen
+    {"C16H19N3O4S", {{"Water", 2}}},                              // ampicillin
+    {"C21H28O5", {{"Methanol", 0.5}, {"Water", 0.5}}},            // cortisone
+    {"C23H27N3O7", {{"Acetone", 0.25}}},                          // minocycline
+    {"C22H28N2O", {{"Ether", 0.25}}},                             // fentanyl
+    {"C19H16ClNO4", {{"THF", 0.3}}},                              // indomethacin
+    {"C10H15NO", {{"Water", 0.5}}},                               // ephedrine
+    {"C30H48O3", {{"Water", 0.5}}},                               // ursolic acid
+    {"C26H29NO", {{"Toluene", 0.25}}},                            // tamoxifen
+    {"C12H11N7", {{"DMF", 0.3}}},                                 // triamterene
+    {"C20H21FN2O", {{"Water", 0.5}, {"DCM", 0.1}}},               // citalopram
+    {"C14H18N4O3", {{"Ethanol", 0.5}}},                           // trimethoprim
+    {"C18H21NO3", {{"Water", 0.5}, {"Chloroform", 0.25}}},        // codeine
+    {"C33H35FN2O5", {{"Water", 1.5}}},                            // atorvastatin
+    {"C27H29NO11", {{"Acetonitrile", 0.5}}},                      // an anthracycline
+    {"C16H16ClNO2S", {{"Water", 0.25}}},                          // clopidogrel
+    {"C17H18FN3O3", {{"Water", 0.5}}},                            // ciprofloxacin
+    {"C21H21NO5", {{"Ethanol", 0.25}, {"Water", 0.5}}},           // a berberine-like base
+    {"C13H16ClNO", {{"Acetone", 0.5}}},                           // ketamine
+    {"C20H22N8O5", {{"Water", 2}}},                               // methotrexate
+    {"C15H12N2O", {{"Hexane", 0.2}}},                             // carbamazepine
+    {"C12H13ClN4", {}},                                           // pyrimethamine
+    {"C27H32ClN3O3", {{"THF", 0.5}}},                             // a kinase inhibitor
+    {"C22H24ClN5O2", {{"DCM", 0.5}}},                             // a drug candidate
+    {"C29H31N7O", {{"Methanol", 1}, {"Water", 0.5}}},             // imatinib
+    {"C24H31FO6", {{"Ethyl acetate", 0.5}}},                      // a fluorinated steroid
+    {"C16H14O3", {{"Water", 0.25}}},                              // ketoprofen
 };
 
 struct TScore {
@@ -209,16 +211,15 @@ TScore Evaluate(bool noise) {
     int rank = 0;
     for (std::size_t i = 0; i < advice.Suggestions.size() && rank == 0; ++i)
       if (Finds(advice.Suggestions[i], c)) rank = static_cast<int>(i) + 1;
-    if (rank != 1 && getenv("ZDEBUG"))
-      for (const TSuggestion& s : advice.Suggestions)
-        std::printf("      %-50s %.3f %.3f %.3f %s\n", s.Formula.c_str(), s.Criterion, s.Solvents.size() > 0 ? s.Solvents[0].FittedAmount : 0, s.Solvents.size() > 1 ? s.Solvents[1].FittedAmount : 0, s.Journal.c_str());
     if (rank == 1) ++score.First;
     if (rank >= 1 && rank <= 3) ++score.TopThree;
-    std::string truth;
-    for (const TTruthSolvent& s : c.Solvents) truth += " " + Text(s.Amount) + " " + s.Name;
-    std::printf("[ advice ] %s %-14s%-34s rank %d  best %s\n", noise ? "noisy" : "exact",
-                c.Compound.c_str(), truth.c_str(), rank,
-                advice.Suggestions.empty() ? "" : advice.Suggestions[0].Formula.c_str());
+    if (rank != 1) {
+      std::string truth;
+      for (const TTruthSolvent& s : c.Solvents) truth += " " + Text(s.Amount) + " " + s.Name;
+      std::printf("[ advice ] %s %-14s%-32s rank %d, first %s\n", noise ? "noisy" : "exact",
+                  c.Compound.c_str(), truth.c_str(), rank,
+                  advice.Suggestions.empty() ? "" : advice.Suggestions[0].Formula.c_str());
+    }
   }
   std::printf("[ advice ] %s: first %d of %zu, top three %d\n", noise ? "noisy" : "exact",
               score.First, kCases.size(), score.TopThree);

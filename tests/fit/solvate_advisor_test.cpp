@@ -1,0 +1,348 @@
+#include "fit/solvate_advisor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chem/numbers.h"
+#include "fit/solvent_fit.h"
+#include "fit_fixtures.h"
+
+namespace {
+
+const TCHNInput kHemihydrate{"C8H9NO", "66.65", "6.99", "9.72"};
+
+// The shipped masses with phosphorus, for triphenylphosphine oxide.
+const char* const kTableWithP =
+    "Symbol Mass Name\n"
+    "H 1.008 Hydrogen\n"
+    "C 12.011 Carbon\n"
+    "N 14.007 Nitrogen\n"
+    "O 15.999 Oxygen\n"
+    "P 30.974 Phosphorus\n"
+    "S 32.06 Sulfur\n"
+    "Cl 35.45 Chlorine\n";
+
+std::vector<TSolventRow> Only(const std::vector<std::string>& names) {
+  std::vector<TSolventRow> rows = DefaultSolventRows();
+  for (TSolventRow& row : rows)
+    row.Checked = std::find(names.begin(), names.end(), row.Name) != names.end();
+  return rows;
+}
+
+std::vector<std::string> Formulas(const TSolvateAdvice& advice) {
+  std::vector<std::string> formulas;
+  for (const TSuggestion& s : advice.Suggestions) formulas.push_back(s.Formula);
+  return formulas;
+}
+
+// By hand, C8H9NO·0.5H2O: C 8 × 12.011 = 96.088, H 10 × 1.008 = 10.08, N 14.007, weight
+// 135.166 + 9.0075 = 144.1735: C 66.647 %, H 6.9916 %, N 9.7154 %.
+TEST(AdviseSolvates, HemihydrateFirstWithTheJournalSentence) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  for (const auto& rows : {Only({"Water"}), DefaultSolventRows()}) {
+    SCOPED_TRACE(rows.size());
+    const TSolvateAdvice advice = AdviseSolvates(atoms, kHemihydrate, rows);
+    ASSERT_TRUE(advice.Advised);
+    ASSERT_FALSE(advice.Suggestions.empty());
+    const TSuggestion& best = advice.Suggestions[0];
+    EXPECT_EQ(best.Journal,
+              "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99; N, 9.72. Found: C, 66.65; "
+              "H, 6.99; N, 9.72.");
+    EXPECT_EQ(best.Formula, "C8H9NO\u00B70.5H2O");
+    ASSERT_EQ(best.Solvents.size(), 1u);
+    EXPECT_EQ(best.Solvents[0].Name, "Water");
+    EXPECT_EQ(best.Solvents[0].Formula, "H2O");
+    EXPECT_EQ(best.Solvents[0].Amount, 0.5);
+    EXPECT_NEAR(*best.Calcd[0], 96.088 / 144.1735 * 100, 1e-9);
+    EXPECT_NEAR(*best.Calcd[1], 10.08 / 144.1735 * 100, 1e-9);
+    EXPECT_NEAR(*best.Calcd[2], 14.007 / 144.1735 * 100, 1e-9);
+    EXPECT_NEAR(*best.Delta[0], 66.65 - 96.088 / 144.1735 * 100, 1e-9);
+    EXPECT_TRUE(best.WithinTolerance);
+    EXPECT_FALSE(best.ExactlyDetermined);
+    EXPECT_EQ(advice.Lines.back(), best.Journal);
+  }
+}
+
+// The fitted amount against brute force: the amount of water, in steps of 1e-6 from 0 to 1,
+// that minimises the squared distance of the calculated from the found percentages.
+TEST(AdviseSolvates, FittedAmountIsTheLeastSquaresAmount) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TSolvateAdvice advice = AdviseSolvates(atoms, kHemihydrate, Only({"Water"}));
+  double bestX = 0.0, bestSum = 1e300;
+  for (int i = 0; i <= 1000000; ++i) {
+    const double x = i * 1e-6;
+    const double weight = 135.166 + x * 18.015;
+    const double c = 96.088 / weight * 100, h = (9.072 + x * 2.016) / weight * 100,
+                 n = 14.007 / weight * 100;
+    const double sum =
+        (66.65 - c) * (66.65 - c) + (6.99 - h) * (6.99 - h) + (9.72 - n) * (9.72 - n);
+    if (sum < bestSum) bestSum = sum, bestX = x;
+  }
+  ASSERT_EQ(advice.Suggestions[0].Solvents.size(), 1u);
+  EXPECT_NEAR(advice.Suggestions[0].Solvents[0].FittedAmount, bestX, 2e-6);
+  EXPECT_NEAR(advice.Suggestions[0].Criterion, bestSum / 0.01 + 1.0, 1e-6);
+}
+
+// Found values of an exact solvate (10 decimals) are fitted back to its amounts: one, two and
+// three solvents, the amounts stated as they were made.
+TEST(AdviseSolvates, ExactSolvatesComeBack) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const struct {
+    const char* Name;
+    std::map<std::string, double> Atoms;
+    std::vector<std::string> Rows;
+    std::string Formula;
+    std::vector<double> Amounts;
+  } cases[] = {
+      {"water",
+       {{"C", 8}, {"H", 10}, {"N", 1}, {"O", 1.5}},
+       {"Water"},
+       "C8H9NO\u00B70.5H2O",
+       {0.5}},
+      {"water and DCM",
+       {{"C", 8.25}, {"H", 10.5}, {"N", 1}, {"O", 1.5}, {"Cl", 0.5}},
+       {"DCM", "Water"},
+       "C8H9NO\u00B70.25CH2Cl2\u00B70.5H2O",
+       {0.25, 0.5}},
+      {"a third of methanol",
+       {{"C", 8 + 1 / 3.0}, {"H", 9 + 4 / 3.0}, {"N", 1}, {"O", 4 / 3.0}},
+       {"Methanol"},
+       "C8H9NO\u00B70.33CH4O",
+       {1 / 3.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TObserved found = ObservedOf(c.Atoms);
+    const TSolvateAdvice advice =
+        AdviseSolvates(atoms, {"C8H9NO", found.C, found.H, found.N}, Only(c.Rows));
+    ASSERT_FALSE(advice.Suggestions.empty());
+    const TSuggestion& best = advice.Suggestions[0];
+    EXPECT_EQ(best.Formula, c.Formula);
+    ASSERT_EQ(best.Solvents.size(), c.Amounts.size());
+    for (std::size_t i = 0; i < c.Amounts.size(); ++i) {
+      EXPECT_NEAR(best.Solvents[i].FittedAmount, c.Amounts[i], 1e-6);
+      EXPECT_DOUBLE_EQ(best.Solvents[i].Amount, c.Amounts[i]);
+    }
+    for (int e = 0; e < 3; ++e) EXPECT_NEAR(*best.Delta[e], 0.0, 1e-6);
+  }
+}
+
+// The stated amount is the nearest quarter, third or half when that solvate still passes,
+// else the nearest multiple of 0.05 or a third; its calculated values are those of the stated
+// amount. Found for C8H9NO·0.3H2O: C 96.088 / 140.5705 = 68.36 %, H 6.88 %, N 9.96 %; with a
+// third of water, weight 141.171: C 68.06 %, H 6.90 %, N 9.92 %.
+TEST(AdviseSolvates, StatedAmountsPreferQuartersThirdsAndHalvesThatPass) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TObserved found = ObservedOf({{"C", 8}, {"H", 9.6}, {"N", 1}, {"O", 1.3}});
+  const struct {
+    double Tolerance;
+    double Amount;
+    std::string Journal;
+  } cases[] = {
+      {0.4, 1 / 3.0,
+       "Anal. Calcd for C8H9NO\u00B70.33H2O: C, 68.06; H, 6.90; N, 9.92. Found: C, 68.36; H, "
+       "6.88; N, 9.96."},
+      // A third of water moves C by 0.29 %: outside 0.1 %, so 0.3 is stated.
+      {0.1, 0.3,
+       "Anal. Calcd for C8H9NO\u00B70.3H2O: C, 68.36; H, 6.88; N, 9.96. Found: C, 68.36; H, "
+       "6.88; N, 9.96."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Tolerance);
+    TAdviceOptions options;
+    options.Tolerance = c.Tolerance;
+    const TSolvateAdvice advice =
+        AdviseSolvates(atoms, {"C8H9NO", found.C, found.H, found.N}, Only({"Water"}), options);
+    const TSuggestion& best = advice.Suggestions[0];
+    EXPECT_DOUBLE_EQ(best.Solvents[0].Amount, c.Amount);
+    const double weight = 135.166 + c.Amount * 18.015;
+    EXPECT_NEAR(*best.Calcd[0], 96.088 / weight * 100, 1e-9);
+    EXPECT_EQ(best.Journal, c.Journal);
+    EXPECT_TRUE(best.WithinTolerance);
+  }
+}
+
+// A compound without nitrogen with found N 0 or empty: C and H are fitted, N is left out of
+// the values and the sentence, and no solvent with nitrogen is offered. C18H15OP·0.25H2O by
+// hand: C 216.198, H 15.624, weight 282.79475: C 76.45 %, H 5.52 %.
+TEST(AdviseSolvates, WithoutNitrogenOnlyCarbonAndHydrogenAreFitted) {
+  const TAtomTable atoms = TableFrom(kTableWithP);
+  for (const char* n : {"0", ""}) {
+    SCOPED_TRACE(n);
+    const TSolvateAdvice advice =
+        AdviseSolvates(atoms, {"C18H15OP", "76.45", "5.52", n}, DefaultSolventRows());
+    ASSERT_TRUE(advice.Advised);
+    EXPECT_EQ(advice.Measured, (std::array<bool, 3>{true, true, false}));
+    ASSERT_FALSE(advice.Suggestions.empty());
+    EXPECT_EQ(advice.Suggestions[0].Journal,
+              "Anal. Calcd for C18H15OP\u00B70.25H2O: C, 76.45; H, 5.52. Found: C, 76.45; H, "
+              "5.52.");
+    for (const TSuggestion& s : advice.Suggestions) {
+      SCOPED_TRACE(s.Formula);
+      EXPECT_FALSE(s.Calcd[2]);
+      EXPECT_FALSE(s.Delta[2]);
+      EXPECT_EQ(s.ExactlyDetermined, s.Solvents.size() == 2);
+      EXPECT_LE(s.Solvents.size(), 2u);  // three solvents cannot be fitted to two values
+      for (const TAdvisedSolvent& solvent : s.Solvents)
+        EXPECT_EQ(solvent.Formula.find('N'), std::string::npos);
+    }
+  }
+}
+
+// Rows of one composition (dioxane and ethyl acetate, DCM under a second name) and a row
+// without atoms stop nothing: the hemihydrate comes first, the repeated composition is one
+// suggestion, and Calculate CHN goes on to its table.
+TEST(AdviseSolvates, RepeatedAndEmptyCompositionsStopNothing) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const struct {
+    const char* Name;
+    std::vector<TSolventRow> Added;
+  } cases[] = {
+      {"dioxane and ethyl acetate",
+       {{"Dioxane", "C4H8O2", true}, {"Ethyl acetate", "C4H8O2", true}}},
+      {"DCM twice", {{"Dichloromethane", "CH2Cl2", true}}},
+      {"no atoms", {{"Nothing", "", true}, {"Blanks", "  ", true}, {"Zero", "C0", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TSolventRow> rows = DefaultSolventRows();
+    for (const TSolventRow& row : c.Added) AddSolventRow(rows, row);
+    TSolvateAdvice advice;
+    std::vector<TCHN> candidates;
+    const TCHNResult result =
+        CalculateCHNWithAdvice(atoms, kHemihydrate, rows, {}, &advice, &candidates);
+    EXPECT_FALSE(result.Fault);
+    ASSERT_FALSE(advice.Suggestions.empty());
+    EXPECT_EQ(advice.Suggestions[0].Formula, "C8H9NO\u00B70.5H2O");
+    EXPECT_FALSE(candidates.empty());
+    const std::vector<std::string> formulas = Formulas(advice);
+    for (std::size_t i = 0; i < formulas.size(); ++i)
+      for (std::size_t j = i + 1; j < formulas.size(); ++j) EXPECT_NE(formulas[i], formulas[j]);
+    for (const TSuggestion& s : advice.Suggestions)
+      for (const TAdvisedSolvent& solvent : s.Solvents) EXPECT_FALSE(solvent.Formula.empty());
+  }
+}
+
+// Methanol and ½ water + ½ ethanol add the same atoms: one suggestion, the methanol (one
+// solvent is cheaper than two), with the pair as its equivalent.
+TEST(AdviseSolvates, CompositionallyEquivalentSetsAreGrouped) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TObserved found = ObservedOf({{"C", 9}, {"H", 13}, {"N", 1}, {"O", 2}});
+  const TSolvateAdvice advice = AdviseSolvates(atoms, {"C8H9NO", found.C, found.H, found.N},
+                                               Only({"Ethanol", "Methanol", "Water"}));
+  ASSERT_FALSE(advice.Suggestions.empty());
+  EXPECT_EQ(advice.Suggestions[0].Formula, "C8H9NO\u00B7CH4O");
+  EXPECT_EQ(advice.Suggestions[0].Equivalents,
+            std::vector<std::string>{"C8H9NO\u00B70.5C2H6O\u00B70.5H2O"});
+  for (const std::string& formula : Formulas(advice))
+    EXPECT_NE(formula, "C8H9NO\u00B70.5C2H6O\u00B70.5H2O");
+}
+
+// The compound alone, and the sentence in a locale with a decimal comma: journals print a
+// point, the memo the user's separator.
+TEST(AdviseSolvates, CompoundAloneAndDecimalPointWhateverTheLocale) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  SetDecimalSeparator(',');
+  const TSolvateAdvice advice =
+      AdviseSolvates(atoms, {"C8H9NO", "71.09", "6.71", "10.36"}, DefaultSolventRows());
+  SetDecimalSeparator('.');
+  ASSERT_FALSE(advice.Suggestions.empty());
+  EXPECT_TRUE(advice.Suggestions[0].Solvents.empty());
+  EXPECT_EQ(advice.Suggestions[0].Journal,
+            "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 71.09; H, 6.71; N, "
+            "10.36.");
+  ASSERT_GE(advice.Lines.size(), 3u);
+  EXPECT_EQ(advice.Lines[0], "");
+  EXPECT_NE(advice.Lines[2].find("C 71,09 (+0,00)"), std::string::npos) << advice.Lines[2];
+}
+
+TEST(AdviseSolvates, NothingToAdviseOn) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TCHNInput cases[] = {
+      {"C8H9NO", "66.65", "", ""},            // one element found
+      {"C8H9NO", "", "", ""},                 // none
+      {"C8H9NO(", "66.65", "6.99", "9.72"},   // does not parse
+      {"C8H9NOXx", "66.65", "6.99", "9.72"},  // an undefined atom
+  };
+  for (const TCHNInput& input : cases) {
+    SCOPED_TRACE(input.Formula + " " + input.C);
+    const TSolvateAdvice advice = AdviseSolvates(atoms, input, DefaultSolventRows());
+    EXPECT_FALSE(advice.Advised);
+    EXPECT_TRUE(advice.Suggestions.empty());
+    EXPECT_TRUE(advice.Lines.empty());
+  }
+}
+
+// Calculate CHN with the advice: the report and delta lines, the advice, then the exhaustive
+// table line for line as without it. With C and H only there is advice and no table.
+TEST(CalculateCHNWithAdvice, AdviceStandsBetweenTheDeltaLinesAndTheTable) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const std::vector<TSolventRow> rows = DefaultSolventRows();
+  TSolvateAdvice advice;
+  const TCHNResult result = CalculateCHNWithAdvice(atoms, kHemihydrate, rows, {}, &advice);
+  std::vector<std::string> expected = CalculateCHN(atoms, kHemihydrate).Lines;
+  const std::size_t head = expected.size();
+  expected.insert(expected.end(), advice.Lines.begin(), advice.Lines.end());
+  const std::vector<std::string> table = CalculateCHNWithSolvents(atoms, kHemihydrate, rows).Lines;
+  expected.insert(expected.end(), table.begin() + static_cast<std::ptrdiff_t>(head), table.end());
+  EXPECT_EQ(result.Lines, expected);
+  EXPECT_EQ(
+      advice.Lines.size(), advice.Suggestions.size() + 3 + [&] {
+        std::size_t same = 0;
+        for (const TSuggestion& s : advice.Suggestions) same += s.Equivalents.empty() ? 0 : 1;
+        return same;
+      }());
+
+  const TCHNInput carbonAndHydrogen{"C8H9NO", "66.65", "6.99", ""};
+  const TCHNResult partial = CalculateCHNWithAdvice(atoms, carbonAndHydrogen, rows, {}, &advice);
+  std::vector<std::string> partialExpected = CalculateCHN(atoms, carbonAndHydrogen).Lines;
+  partialExpected.insert(partialExpected.end(), advice.Lines.begin(), advice.Lines.end());
+  EXPECT_TRUE(advice.Advised);
+  EXPECT_EQ(partial.Lines, partialExpected);
+}
+
+TEST(HillFormula, CarbonThenHydrogenThenBySymbol) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const struct {
+    const char* Formula;
+    const char* Hill;
+  } cases[] = {
+      {"CH3CH2OH", "C2H6O"},
+      {"H2O", "H2O"},
+      {"HCl", "ClH"},
+      {"CHCl3", "CHCl3"},
+      {"NH3", "H3N"},
+      {"C2(H2O)3N", "C2H6NO3"},
+      {"ClCH2CH2Cl", "C2H4Cl2"},
+      {"C3H7N1O", "C3H7NO"},
+      {"(CH3)2SO", "C2H6OS"},
+      {"C0H2O", "H2O"},
+      {"", ""},
+      {"C0.5H", "C0.5H"},
+      {"(H2O", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    EXPECT_EQ(HillFormula(c.Formula, atoms), c.Hill);
+  }
+}
+
+TEST(AmountText, TwoDecimalsAtMostWithoutTrailingZeros) {
+  const struct {
+    double Amount;
+    const char* Text;
+  } cases[] = {{0.5, "0.5"}, {0.25, "0.25"}, {1 / 3.0, "0.33"}, {2 / 3.0, "0.67"},
+               {2, "2"},     {0.05, "0.05"}, {1.5, "1.5"},      {4 / 3.0, "1.33"}};
+  SetDecimalSeparator(',');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(AmountText(c.Amount), c.Text);
+  }
+  SetDecimalSeparator('.');
+}
+
+}  // namespace

@@ -103,8 +103,8 @@ TEST(CalculateCHNWithSolvents, SingularSubsetsNeverStopTheCommand) {
     const TAtomTable atoms = TableFrom(kChemTable);
     const TCHNInput input{"C8H9NO", "66.65", "6.99", "100"};
     std::vector<TCHN> candidates;
-    const TCHNResult result = CalculateCHNWithSolvents(
-        atoms, input, {broken, {"Nitrogen", "N", true}}, &candidates);
+    const TCHNResult result =
+        CalculateCHNWithSolvents(atoms, input, {broken, {"Nitrogen", "N", true}}, &candidates);
     EXPECT_FALSE(result.Fault);
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0].Text, "C8H9NO (N)0.64");
@@ -122,9 +122,8 @@ TEST(CalculateCHNWithSolvents, SingularSubsetsNeverStopTheCommand) {
         {broken, {"A", "C3HNO11", true}, {"B", "C6H2N2O22", true}, {"C", "C7H2NO22", true}},
         &candidates);
     EXPECT_FALSE(result.Fault);
-    const std::vector<std::string> head =
-        Concat(CalculateCHN(atoms, input).Lines,
-               std::vector<std::string>(3, "Please, check brackets!"));
+    const std::vector<std::string> head = Concat(
+        CalculateCHN(atoms, input).Lines, std::vector<std::string>(3, "Please, check brackets!"));
     ASSERT_GT(result.Lines.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(result.Lines.begin(), result.Lines.begin() + head.size()),
               head);

@@ -17,8 +17,9 @@ using TSolve = std::function<TSolvedSubsets(const Matric&, Matric&, std::int16_t
 std::vector<std::pair<const char*, TSolve>> Solvers() {
   auto kept = std::make_shared<TSubsetSolver>();
   return {{"SolveSubsets", SolveSubsets},
-          {"TSubsetSolver",
-           [kept](const Matric& k, Matric& r, std::int16_t count) { return kept->Solve(k, r, count); }}};
+          {"TSubsetSolver", [kept](const Matric& k, Matric& r, std::int16_t count) {
+             return kept->Solve(k, r, count);
+           }}};
 }
 
 Matric MakeK(const TRows& rows) {
