@@ -1,5 +1,7 @@
 #include "chem/composition.h"
 
+#include <algorithm>
+
 #include "chem/numbers.h"
 
 void TComposition::Add(const std::string& symbol, double count) {
@@ -90,4 +92,28 @@ void PadText(std::string& text, std::size_t width, char fill) {
   } else {
     text.append(width - text.size(), fill);
   }
+}
+
+std::string HillFormula(const TComposition& composition) {
+  std::vector<const TElementCount*> items;
+  bool carbon = false;
+  for (const TElementCount& item : composition.Items()) {
+    items.push_back(&item);
+    carbon = carbon || item.Symbol == "C";
+  }
+  const auto rank = [carbon](const std::string& symbol) {
+    if (!carbon) return 2;
+    return symbol == "C" ? 0 : symbol == "H" ? 1 : 2;
+  };
+  std::sort(items.begin(), items.end(), [&](const TElementCount* a, const TElementCount* b) {
+    const int ra = rank(a->Symbol);
+    const int rb = rank(b->Symbol);
+    return ra != rb ? ra < rb : a->Symbol < b->Symbol;
+  });
+  std::string text;
+  for (const TElementCount* item : items) {
+    text += item->Symbol;
+    if (item->Count != 1.0) text += FormatGeneral(item->Count);
+  }
+  return text;
 }

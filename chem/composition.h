@@ -40,6 +40,12 @@ void SumAtoms(const TCHNExp& exp, TComposition& target);
 // composition order. CH3CH2OH -> "C2H6O", C2(H2O)3N -> "C2NH6O3", "" for an empty formula.
 std::string FormulaText(const TCHNExp& exp, const std::string& separator);
 
+// The composition in Hill order: C first and H second when the formula holds carbon, then
+// every other symbol in alphabetical order (byte order; all of them alphabetically without
+// carbon); each count in the general format, left out when it is 1. C 8, H 10, N 1, O 1 ->
+// "C8H10NO"; Na 1, Cl 1 -> "ClNa".
+std::string HillFormula(const TComposition& composition);
+
 // Sum of count × atomic mass, daltons (0 for an empty formula). For each symbol the table
 // lacks, appends "Undefined atom: " + symbol to `notes` (nothing between two notes; `notes` is
 // not emptied first) and adds nothing to the sum.

@@ -39,24 +39,14 @@ TAtoms AtomsOf(const TCHNExp& exp) {
   return atoms;
 }
 
-std::string HillText(const TAtoms& atoms) {
-  auto term = [](const std::string& symbol, double count) {
-    return count == 1.0 ? symbol : symbol + WithPoint(FormatGeneral(count));
-  };
-  std::string text;
-  const auto carbon = atoms.find("C");
-  const bool hasCarbon = carbon != atoms.end() && carbon->second > 0.0;
-  if (hasCarbon) {
-    text += term("C", carbon->second);
-    const auto hydrogen = atoms.find("H");
-    if (hydrogen != atoms.end() && hydrogen->second > 0.0) text += term("H", hydrogen->second);
-  }
-  // std::map keeps the symbols in byte order: Br, C, Cl, F, H, N, O, S.
-  for (const auto& [symbol, count] : atoms) {
-    if (count <= 0.0 || (hasCarbon && (symbol == "C" || symbol == "H"))) continue;
-    text += term(symbol, count);
-  }
-  return text;
+// The formula in Hill order as journals print it: elements with a count of 0 left out,
+// fractional counts with a decimal point.
+std::string HillText(const TCHNExp& exp) {
+  TComposition present;
+  const TComposition composition = SumAtoms(exp);
+  for (const TElementCount& item : composition.Items())
+    if (item.Count > 0.0) present.Add(item.Symbol, item.Count);
+  return WithPoint(HillFormula(present));
 }
 
 // A checked solvent as the fit needs it: percentages of C, H, N, its weight and its atoms.
@@ -144,7 +134,7 @@ class TAdvisor {
     Mass0_[1] = masses.H;
     Mass0_[2] = masses.N;
     Weight0_ = masses.MolecularWeight;
-    Hill0_ = HillText(AtomsOf(compound));
+    Hill0_ = HillText(compound);
     for (int e = 0; e < 3; ++e) {
       Own_[e] = Mass0_[e] / Weight0_ * 100.0;
       Offset_[e] = Measured_[e] ? Found_[e] - Own_[e] : 0.0;
@@ -173,7 +163,7 @@ class TAdvisor {
       TSolvent solvent;
       solvent.Name = row.Name;
       solvent.Atoms = AtomsOf(exp);
-      solvent.Hill = HillText(solvent.Atoms);
+      solvent.Hill = HillText(exp);
       const TCHNMasses masses = CHNMasses(exp, Atoms_);
       // Found N of 0 for a compound without nitrogen rules out every solvent with nitrogen.
       if (!Measured_[2] && Mass0_[2] == 0.0 && masses.N > 0.0) continue;
@@ -547,13 +537,6 @@ TSolvateAdvice AdviseSolvates(const TAtomTable& atoms, const TCHNInput& input,
                               const std::vector<TSolventRow>& rows, const TAdviceOptions& options) {
   TAdvisor advisor(atoms, options);
   return advisor.Run(input, rows);
-}
-
-std::string HillFormula(const std::string& formula, const TAtomTable& atoms) {
-  TCHNExp exp;
-  std::string message;
-  if (!ParseFormula(exp, formula, message, atoms)) return "";
-  return HillText(AtomsOf(exp));
 }
 
 std::string AmountText(double amount) {

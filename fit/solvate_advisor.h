@@ -48,7 +48,8 @@ struct TAdviceOptions {
 // One solvent of a suggestion.
 struct TAdvisedSolvent {
   std::string Name;           // the row's name: "Water"
-  std::string Formula;        // its composition in Hill order: "H2O", "CH2Cl2", "ClH"
+  std::string Formula;        // its composition in Hill order (HillFormula, with '.' for a
+                              // fractional count): "H2O", "CH2Cl2", "ClH"
   double Amount = 0.0;        // stated, molecules per formula unit: 0.5, 1/3 (printed 0.33)
   double FittedAmount = 0.0;  // the least-squares amount: 0.4985
 };
@@ -96,13 +97,6 @@ struct TSolvateAdvice {
 TSolvateAdvice AdviseSolvates(const TAtomTable& atoms, const TCHNInput& input,
                               const std::vector<TSolventRow>& rows,
                               const TAdviceOptions& options = {});
-
-// The composition of a formula in Hill order: C, then H, then the other elements by symbol;
-// without carbon every element by symbol. Counts in the general format with '.', a count of 1
-// left out, elements with a count of 0 left out.
-//   CH3CH2OH -> "C2H6O", H2O -> "H2O", HCl -> "ClH", CHCl3 -> "CHCl3", NH3 -> "H3N"
-// A formula that does not parse gives "".
-std::string HillFormula(const std::string& formula, const TAtomTable& atoms);
 
 // An amount as journals write it: two decimals at most, trailing zeros dropped, '.'.
 //   0.5 -> "0.5", 0.25 -> "0.25", 1/3 -> "0.33", 2 -> "2", 0.05 -> "0.05"

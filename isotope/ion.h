@@ -62,12 +62,6 @@ std::optional<TIon> ParseIon(std::string_view text, const TAtomTable& atoms, std
 std::optional<TComposition> IonComposition(const TComposition& molecule, const TIon& ion,
                                            std::string& error);
 
-// The composition in Hill order: C first and H second when the formula holds carbon, then
-// every other symbol in alphabetical order (byte order; all of them alphabetically without
-// carbon); each count in the general format, left out when it is 1. C 8, H 10, N 1, O 1 ->
-// "C8H10NO"; Na 1, Cl 1 -> "ClNa".
-std::string HillFormula(const TComposition& composition);
-
 // The m/z of an ion whose formula has the mass `mass` (daltons) and whose charge is `charge`:
 // (mass − charge × kElectronMass) / |charge|; `mass` itself for the neutral molecule.
 //   C8H10NO (136.07623894), +1 -> 136.07569036

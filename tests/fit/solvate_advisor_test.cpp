@@ -305,30 +305,17 @@ TEST(CalculateCHNWithAdvice, AdviceStandsBetweenTheDeltaLinesAndTheTable) {
   EXPECT_EQ(partial.Lines, partialExpected);
 }
 
-TEST(HillFormula, CarbonThenHydrogenThenBySymbol) {
+// Every formula in Hill order, without carbon all by symbol: the salt of HCl is written
+// C8H9NO·ClH, and counts of 0 drop out.
+TEST(AdviseSolvates, FormulasInHillOrder) {
   const TAtomTable atoms = TableFrom(kChemTable);
-  const struct {
-    const char* Formula;
-    const char* Hill;
-  } cases[] = {
-      {"CH3CH2OH", "C2H6O"},
-      {"H2O", "H2O"},
-      {"HCl", "ClH"},
-      {"CHCl3", "CHCl3"},
-      {"NH3", "H3N"},
-      {"C2(H2O)3N", "C2H6NO3"},
-      {"ClCH2CH2Cl", "C2H4Cl2"},
-      {"C3H7N1O", "C3H7NO"},
-      {"(CH3)2SO", "C2H6OS"},
-      {"C0H2O", "H2O"},
-      {"", ""},
-      {"C0.5H", "C0.5H"},
-      {"(H2O", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Formula);
-    EXPECT_EQ(HillFormula(c.Formula, atoms), c.Hill);
-  }
+  const TObserved found = ObservedOf({{"C", 8}, {"H", 10}, {"N", 1}, {"O", 1}, {"Cl", 1}});
+  const TSolvateAdvice advice = AdviseSolvates(atoms, {"CH3C0ONHC6H5C", found.C, found.H, found.N},
+                                               {{"Hydrogen chloride", "HCl", true}});
+  ASSERT_FALSE(advice.Suggestions.empty());
+  EXPECT_EQ(advice.Suggestions[0].Formula, "C8H9NO\u00B7ClH");
+  ASSERT_EQ(advice.Suggestions[0].Solvents.size(), 1u);
+  EXPECT_EQ(advice.Suggestions[0].Solvents[0].Formula, "ClH");
 }
 
 TEST(AmountText, TwoDecimalsAtMostWithoutTrailingZeros) {

@@ -6,11 +6,18 @@
 #include <cctype>
 #include <set>
 
-#include "fit/solvate_advisor.h"
+#include "chem/composition.h"
+#include "chem/formula_parser.h"
 #include "fit/solvents.h"
 #include "fit_fixtures.h"
 
 namespace {
+
+std::string Hill(const std::string& formula, const TAtomTable& atoms) {
+  TCHNExp exp;
+  std::string error;
+  return ParseFormula(exp, formula, error, atoms) ? HillFormula(SumAtoms(exp)) : "";
+}
 
 // Every entry parses to a molecule of the elements of work-up (with F and Br), is not one of
 // the default rows, and the names are sorted for the dialog's list. A few compositions by hand.
@@ -28,7 +35,7 @@ TEST(SolventCatalogue, ParsesSortedAndApartFromTheDefaultRows) {
   for (const TSolventRow& row : DefaultSolventRows()) defaults.insert(lower(row.Name));
   for (std::size_t i = 0; i < catalogue.size(); ++i) {
     SCOPED_TRACE(catalogue[i].Name);
-    const std::string hill = HillFormula(catalogue[i].Formula, atoms);
+    const std::string hill = Hill(catalogue[i].Formula, atoms);
     EXPECT_FALSE(hill.empty());
     EXPECT_EQ(defaults.count(lower(catalogue[i].Name)), 0u);
     if (i > 0) {
@@ -52,7 +59,7 @@ TEST(SolventCatalogue, ParsesSortedAndApartFromTheDefaultRows) {
     const auto entry = std::find_if(catalogue.begin(), catalogue.end(),
                                     [&](const TCatalogueMolecule& m) { return m.Name == name; });
     ASSERT_NE(entry, catalogue.end());
-    EXPECT_EQ(HillFormula(entry->Formula, atoms), hill);
+    EXPECT_EQ(Hill(entry->Formula, atoms), hill);
   }
 }
 
