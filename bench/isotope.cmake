@@ -1,6 +1,11 @@
-# Calculate Mass on real formulas, fast and plain in one run (ratios from the same machine
-# state), with the peak heap of each benchmark.
+# The isotope pattern on real formulas, in one run (ratios from the same machine state): the
+# whole command, the pattern alone, IsoSpec's threshold mode as the library a user would pick
+# instead, and a plain nucleon-bin convolution as the floor, with the peak heap of each.
+# IsoSpec (libisospec++-dev) is linked only here and in the tests.
+find_library(ZELMORA_ISOSPEC_LIBRARY IsoSpec++ REQUIRED)
+find_path(ZELMORA_ISOSPEC_INCLUDE IsoSpec++/isoSpec++.h REQUIRED)
 add_executable(isotope_bench ${CMAKE_CURRENT_LIST_DIR}/isotope_bench.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/heap_counter.cpp)
-target_link_libraries(isotope_bench PRIVATE zelmora_isotope zelmora_isotope_reference
+target_include_directories(isotope_bench PRIVATE ${ZELMORA_ISOSPEC_INCLUDE})
+target_link_libraries(isotope_bench PRIVATE zelmora_isotope ${ZELMORA_ISOSPEC_LIBRARY}
                       benchmark::benchmark)

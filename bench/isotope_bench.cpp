@@ -1,21 +1,33 @@
-// Calculate Mass on formulas from a drug to a large protein, and one at the count limit:
-// CalculateMass/<formula> is the program's code, CalculateMassReference/<formula> the plain
-// version (isotope/reference). Both read the shipped ptable.dat beside the executable.
+// The isotope pattern on formulas from a drug to a large protein and the widest patterns found:
+//   CalculateMass/<formula>   the whole command: parse, pattern, sort, the table's text;
+//   IsotopePattern/<formula>  the pattern alone: the peaks combined at 0.5 Da, most intense
+//                             first, as the window's table and chart take them;
+//   IsoSpec/<formula>         IsoSpec's threshold mode at 1e-5 of the most probable species
+//                             (the same nominal pruning), fed the masses and abundances of
+//                             ptable.dat, its fine structure sorted and merged within 0.5 Da;
+//   NucleonFloor/<formula>    every element's nucleon-number distribution by repeated
+//                             squaring and their convolution, probabilities and centroids
+//                             only: the least work a merged pattern needs.
+// All read the shipped ptable.dat beside the executable.
 //
 // Counters: peak_heap_MB, the most heap in use above the benchmark's start (counted by
-// heap_counter.cpp), and maxrss_MB, the process's resident high-water mark so far (getrusage).
+// heap_counter.cpp), maxrss_MB, the process's resident high-water mark so far (getrusage),
+// and peaks, what the benchmark delivers.
 
+#include <IsoSpec++/isoSpec++.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chem/element_table.h"
 #include "heap_counter.h"
+#include "isotope/isotope_pattern.h"
 #include "isotope/mass_command.h"
-#include "isotope/reference/plain_mass_command.h"
 #include "log/log.h"
 
 namespace {
@@ -30,17 +42,28 @@ const TAtomTable& ShippedTable() {
   return atoms;
 }
 
-using TMassCommand = TMassResult (*)(const TAtomTable&, const TMassInput&, TLog&);
+std::vector<TElementAtoms> Elements(const std::string& formula) {
+  std::vector<TElementAtoms> elements;
+  MassElements(ShippedTable(), formula, elements);
+  return elements;
+}
 
-void RunCommand(benchmark::State& state, TMassCommand command, const std::string& formula) {
-  const TAtomTable& atoms = ShippedTable();
+void Counters(benchmark::State& state, std::size_t base, std::size_t peaks) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_heap_MB"] = static_cast<double>(HeapPeak() - base) / 1e6;
+  state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+  state.counters["peaks"] = static_cast<double>(peaks);
+}
+
+void RunCommand(benchmark::State& state, const std::string& formula) {
   TLog log("/dev/null");
   TMassInput input;
   input.Formula = formula;
   const std::size_t base = StartHeapPeak();
   std::size_t peaks = 0;
   for (auto _ : state) {
-    TMassResult result = command(atoms, input, log);
+    TMassResult result = CalculateMass(ShippedTable(), input, log);
     if (!result.HasPattern()) {
       state.SkipWithError(result.MainMemoLine ? result.MainMemoLine->c_str()
                                               : result.Fault->c_str());
@@ -49,37 +72,168 @@ void RunCommand(benchmark::State& state, TMassCommand command, const std::string
     peaks = result.Peaks.size();
     benchmark::DoNotOptimize(result);
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_heap_MB"] = static_cast<double>(HeapPeak() - base) / 1e6;
-  state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
-  state.counters["peaks"] = static_cast<double>(peaks);
+  Counters(state, base, peaks);
+}
+
+void RunPattern(benchmark::State& state, const std::string& formula) {
+  const std::vector<TElementAtoms> elements = Elements(formula);
+  const std::size_t base = StartHeapPeak();
+  std::size_t peaks = 0;
+  for (auto _ : state) {
+    TIsotopePattern pattern = CombinedPattern(elements, 0.5);
+    if (pattern.Refusal) {
+      state.SkipWithError(pattern.Refusal->c_str());
+      return;
+    }
+    SortPeaksByIntensity(pattern.Peaks);
+    peaks = pattern.Peaks.size();
+    benchmark::DoNotOptimize(pattern);
+  }
+  Counters(state, base, peaks);
+}
+
+struct TIsoSpecInput {
+  std::vector<int> IsotopeNumbers, AtomCounts;
+  std::vector<std::vector<double>> Masses, Probabilities;
+  std::vector<const double*> MassRows, ProbabilityRows;
+};
+
+TIsoSpecInput IsoSpecInput(const std::vector<TElementAtoms>& elements) {
+  TIsoSpecInput in;
+  for (const TElementAtoms& element : elements) {
+    in.IsotopeNumbers.push_back(static_cast<int>(element.Isotopes->size()));
+    in.AtomCounts.push_back(element.Count);
+    auto& masses = in.Masses.emplace_back();
+    auto& probabilities = in.Probabilities.emplace_back();
+    for (const TIsotopeIni& isotope : *element.Isotopes) {
+      masses.push_back(isotope.Mass);
+      probabilities.push_back(isotope.Abundance);
+    }
+  }
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    in.MassRows.push_back(in.Masses[e].data());
+    in.ProbabilityRows.push_back(in.Probabilities[e].data());
+  }
+  return in;
+}
+
+void RunIsoSpec(benchmark::State& state, const std::string& formula) {
+  const TIsoSpecInput in = IsoSpecInput(Elements(formula));
+  const std::size_t base = StartHeapPeak();
+  std::size_t peaks = 0;
+  for (auto _ : state) {
+    IsoSpec::Iso iso(static_cast<int>(in.AtomCounts.size()), in.IsotopeNumbers.data(),
+                     in.AtomCounts.data(), in.MassRows.data(), in.ProbabilityRows.data());
+    IsoSpec::IsoThresholdGenerator generator(std::move(iso), 1e-5, false);
+    std::vector<std::pair<double, double>> fine;
+    while (generator.advanceToNextConfiguration())
+      fine.emplace_back(generator.mass(), generator.prob());
+    std::sort(fine.begin(), fine.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::pair<double, double>> merged;
+    for (std::size_t i = 0; i < fine.size();) {
+      const double anchor = fine[i].first;
+      double p = 0.0, moment = 0.0;
+      for (; i < fine.size() && anchor - fine[i].first < 0.5; ++i) {
+        p += fine[i].second;
+        moment += fine[i].second * fine[i].first;
+      }
+      merged.emplace_back(moment / p, p);
+    }
+    std::sort(merged.begin(), merged.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    peaks = merged.size();
+    benchmark::DoNotOptimize(merged);
+  }
+  Counters(state, base, peaks);
+}
+
+// Probability and probability × mass per nucleon offset.
+struct TFloorBin {
+  double P, PM;
+};
+using TFloorSeries = std::vector<TFloorBin>;
+
+TFloorSeries FloorConvolve(const TFloorSeries& a, const TFloorSeries& b) {
+  TFloorSeries out(a.size() + b.size() - 1, TFloorBin{0.0, 0.0});
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      out[i + j].P += a[i].P * b[j].P;
+      out[i + j].PM += a[i].P * b[j].PM + a[i].PM * b[j].P;
+    }
+  double best = 0.0;
+  for (const TFloorBin& bin : out) best = std::max(best, bin.P);
+  std::size_t begin = 0, end = out.size();
+  while (end > begin + 1 && out[end - 1].P < best * 1e-15) --end;
+  while (begin + 1 < end && out[begin].P < best * 1e-15) ++begin;
+  // The offset of the first bin is not tracked: the floor needs only the work, not the masses.
+  return TFloorSeries(out.begin() + static_cast<std::ptrdiff_t>(begin),
+                      out.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+void RunFloor(benchmark::State& state, const std::string& formula) {
+  const std::vector<TElementAtoms> elements = Elements(formula);
+  const std::size_t base = StartHeapPeak();
+  std::size_t peaks = 0;
+  for (auto _ : state) {
+    TFloorSeries total{{1.0, 0.0}};
+    for (const TElementAtoms& element : elements) {
+      const std::vector<TIsotopeIni>& isotopes = *element.Isotopes;
+      const double lightest = isotopes.front().Mass;
+      TFloorSeries atom;
+      for (const TIsotopeIni& isotope : isotopes) {
+        const auto offset = static_cast<std::size_t>(std::lround(isotope.Mass - lightest));
+        if (atom.size() <= offset) atom.resize(offset + 1, TFloorBin{0.0, 0.0});
+        atom[offset].P += isotope.Abundance;
+        atom[offset].PM +=
+            isotope.Abundance * (isotope.Mass - lightest - static_cast<double>(offset));
+      }
+      TFloorSeries power{{1.0, 0.0}};
+      for (int bit = element.Count; bit > 0; bit >>= 1) {
+        if (bit & 1) power = FloorConvolve(power, atom);
+        if (bit > 1) atom = FloorConvolve(atom, atom);
+      }
+      total = FloorConvolve(total, power);
+    }
+    peaks = total.size();
+    benchmark::DoNotOptimize(total);
+  }
+  Counters(state, base, peaks);
 }
 
 const char* const kFormulas[] = {
-    "C8H9NO",                 // paracetamol
-    "C6H12O6",                // glucose
-    "CHCl3",                  // chloroform
-    "C6Br6",                  // hexabromobenzene
-    "C254H377N65O75S6",       // insulin
-    "C2000H3000N500O600S20",  // a large protein
-    // Four elements at the count limit: 1.7 million combinations even at the last threshold
-    // step, close to the cap (with H as well they are 15 million, beyond it).
-    "C32767N32767O32767S32767",
+    "C8H9NO",                                    // paracetamol
+    "C6H12O6",                                   // glucose
+    "C6Br6",                                     // hexabromobenzene
+    "C12O12Ru3",                                 // triruthenium dodecacarbonyl
+    "C254H377N65O75S6",                          // insulin
+    "C2000H3000N500O600S20",                     // a 44 kDa protein
+    "C10000H15000N2500O3000S100",                // a 220 kDa protein
+    "Sn50Xe50Hg50Mo50Ru50Nd50Sm50Gd50Dy50Er50",  // ten polyisotopic elements at 50
+    "C32767H32767N32767O32767S32767",            // five light elements at the count limit
+    "Sn32767Xe32767Hg32767Cd32767",              // four polyisotopic metals at the limit
 };
+
+// IsoSpec's fine structure at 1e-5 grows beyond memory for the widest patterns.
+bool IsoSpecReaches(const std::string& formula) {
+  return formula.find("32767") == std::string::npos && formula.find("Sn50") == std::string::npos &&
+         formula.find("C10000") == std::string::npos;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   for (const char* formula : kFormulas) {
-    benchmark::RegisterBenchmark((std::string("CalculateMass/") + formula).c_str(), RunCommand,
-                                 &CalculateMass, std::string(formula))
-        ->Unit(benchmark::kMillisecond);
-  }
-  for (const char* formula : kFormulas) {
-    benchmark::RegisterBenchmark((std::string("CalculateMassReference/") + formula).c_str(),
-                                 RunCommand, &plain::CalculateMass, std::string(formula))
-        ->Unit(benchmark::kMillisecond);
+    const std::string f = formula;
+    benchmark::RegisterBenchmark(("CalculateMass/" + f).c_str(), RunCommand, f)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("IsotopePattern/" + f).c_str(), RunPattern, f)
+        ->Unit(benchmark::kMicrosecond);
+    if (IsoSpecReaches(f))
+      benchmark::RegisterBenchmark(("IsoSpec/" + f).c_str(), RunIsoSpec, f)
+          ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("NucleonFloor/" + f).c_str(), RunFloor, f)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -124,14 +124,20 @@ void CombinePeaks(TPeakList& peaks, double threshold) {
   TPeakList combined;
   std::size_t i = 0;
   while (i < order.size()) {
-    TIsotopePeak anchor = peaks[order[i++].At];
+    const TIsotopePeak& anchor = peaks[order[i++].At];
+    // The centroid is summed as offsets from the anchor, which keeps its digits for a heavy
+    // molecule.
+    long double intensity = anchor.Intensity;
+    long double moment = 0.0L;
     while (i < order.size()) {
       const TIsotopePeak& peak = peaks[order[i].At];
       if (!(std::fabs(static_cast<double>(anchor.Mass - peak.Mass)) < threshold)) break;
-      anchor.Intensity = anchor.Intensity + peak.Intensity;
+      intensity = intensity + peak.Intensity;
+      moment = moment + peak.Intensity * (peak.Mass - anchor.Mass);
       ++i;
     }
-    combined.push_back(anchor);
+    const long double mass = intensity != 0.0L ? anchor.Mass + moment / intensity : anchor.Mass;
+    combined.push_back({mass, intensity});
   }
   peaks.swap(combined);
 }

@@ -22,9 +22,11 @@ void SortPeaksByIntensity(TPeakList& peaks);
 
 // Sorts the peaks by mass, heaviest first, then merges each group of peaks that lie less than
 // `threshold` daltons (strictly; the difference taken as a double) below its heaviest peak,
-// the anchor, into the anchor: intensities are added and the anchor's mass is kept, not
-// averaged. Each group is measured from its anchor, not from its last member:
-//   10.0, 9.7, 9.4 with 0.5 -> 10.0 (carrying 10.0's and 9.7's intensity), 9.4.
+// the anchor, into one peak: intensities are added, and the mass is the intensity-weighted
+// mean of the group (what a spectrometer that cannot resolve them shows; the anchor's mass
+// when the intensities add up to 0). Each group is measured from its anchor, not from its
+// last member:
+//   10.0 (1), 9.7 (1), 9.4 (1) with 0.5 -> 9.85 (2), 9.4 (1).
 // The list ends in descending order of mass. The order of equal masses is not defined.
 void CombinePeaks(TPeakList& peaks, double threshold);
 

@@ -2,87 +2,69 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
+#include <cmath>
 
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
 #include "chem/numbers.h"
-#include "isotope/isotope_distribution.h"
+#include "isotope/isotope_pattern.h"
 #include "log/float_fault.h"
-
-static_assert(kMaxPatternCombinations == 2000000, "kTooManyCombinations names the cap");
 
 namespace {
 
-struct TElementToExpand {
-  const std::vector<TIsotopeIni>* Isotopes;
-  int16_t Count;
-};
-
 // The elements of the formula, or the line that refuses it.
 std::optional<std::string> CheckElements(const TAtomTable& atoms, const TComposition& composition,
-                                         std::vector<TElementToExpand>& elements) {
+                                         std::vector<TElementAtoms>& elements) {
   for (const TElementCount& item : composition.Items()) {
     const TAtomIni* atom = atoms.FindAtom(item.Symbol);
     if (atom == nullptr) return "Undefined atom: " + item.Symbol;
     if (!atom->Isotopes) return "Isotopes are not defined for: " + item.Symbol;
-    elements.push_back({&*atom->Isotopes, 0});
+    elements.push_back({item.Symbol, &*atom->Isotopes, 0});
   }
-  // A count is an exponent of the element's polynomial: a whole number of atoms, at least
-  // one. Checked on the double so that no out-of-range value is ever truncated.
+  // An isotope pattern is made of whole atoms: a fractional count would be silently cut.
+  // Checked on the double, so that no out-of-range value is ever converted.
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    const TElementCount& item = composition.Items()[i];
-    if (!(item.Count >= kMinElementCount && item.Count < kMaxElementCount + 1.0))
-      return "The count of " + item.Symbol + " must be from 1 to 32767, not " +
-             FormatGeneral(item.Count);
-    elements[i].Count = static_cast<int16_t>(item.Count);
+    const double count = composition.Items()[i].Count;
+    if (!(count >= kMinElementCount && count <= kMaxElementCount) || count != std::trunc(count))
+      return "The count of " + elements[i].Symbol +
+             " must be a whole number from 1 to 32767, not " + FormatGeneral(count);
+    elements[i].Count = static_cast<int>(count);
   }
   return std::nullopt;
 }
 
-void RunMass(const TAtomTable& atoms, const TMassInput& input, TLog& log, TMassResult& result) {
-  TCHNExp exp;
-  std::string error;
-  if (!ParseFormula(exp, input.Formula, error, atoms)) {
-    result.MainMemoLine = error;
-    return;
-  }
-  std::vector<TElementToExpand> elements;
-  if (auto refusal = CheckElements(atoms, SumAtoms(exp), elements)) {
+void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& result) {
+  std::vector<TElementAtoms> elements;
+  if (auto refusal = MassElements(atoms, input.Formula, elements)) {
     result.MainMemoLine = std::move(refusal);
     return;
   }
-
-  TPeakList peaks;
-  double threshold = 0.0;
-  {
-    TIDistribution distribution(log);
-    for (const TElementToExpand& element : elements) {
-      distribution.AddElement(*element.Isotopes, element.Count);
-      // An overflowing multinomial count stops the command before anything is built on it.
-      CheckFloatFaults();
-    }
-    if (!distribution.Calculate(peaks)) {
-      result.MainMemoLine = kTooManyCombinations;
-      return;
-    }
-    threshold = distribution.Threshold;
-  }
   CheckFloatFaults();
 
-  result.Lines.push_back("Threshold %: " + FormatGeneral(threshold * 100));
+  TIsotopePattern pattern;
+  if (input.UseCombine) {
+    const double typed = ReadNumber(input.Threshold);
+    CheckFloatFaults();
+    result.CombineThreshold = typed > 0.01 ? typed : 0.01;
+    pattern = CombinedPattern(elements, *result.CombineThreshold);
+  } else {
+    pattern = FineStructure(elements);
+  }
+  if (pattern.Refusal) {
+    result.MainMemoLine = std::move(pattern.Refusal);
+    return;
+  }
+  CheckFloatFaults();
+  TPeakList& peaks = pattern.Peaks;
+
+  // Nothing had to be raised: every peak above the pruning threshold is there.
+  result.Lines.push_back("Threshold %: " + FormatGeneral(kPatternThreshold * 100));
   std::string header = "Mass ";
   PadText(header, 14, ' ');
   result.Lines.push_back(header + "%");
 
-  result.PruningThreshold = threshold;
-  if (input.UseCombine) {
-    const double typed = ReadNumber(input.Threshold);
-    result.CombineThreshold = typed > 0.01 ? typed : 0.01;
-    CombinePeaks(peaks, *result.CombineThreshold);
-  }
+  result.PruningThreshold = kPatternThreshold;
   SortPeaksByIntensity(peaks);
-
   const long double top = peaks.front().Intensity;
   double lightest = 0.0;
   double heaviest = 0.0;
@@ -106,6 +88,18 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TLog& log, TMassR
   CheckFloatFaults();
 }
 
+}  // namespace
+
+std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
+                                        std::vector<TElementAtoms>& elements) {
+  TCHNExp exp;
+  std::string error;
+  if (!ParseFormula(exp, formula, error, atoms)) return error;
+  return CheckElements(atoms, SumAtoms(exp), elements);
+}
+
+namespace {
+
 // Fixed notation with 6 decimals and '.', for files that other programs read.
 std::string CsvNumber(double value) {
   char buffer[400];
@@ -116,11 +110,11 @@ std::string CsvNumber(double value) {
 
 }  // namespace
 
-TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog& log) {
+TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog& /*log*/) {
   TMassResult result;
   ClearFloatFaults();
   try {
-    RunMass(atoms, input, log, result);
+    RunMass(atoms, input, result);
   } catch (const TFloatFault& fault) {
     result = TMassResult();
     result.Fault = fault.what();

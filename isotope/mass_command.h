@@ -9,6 +9,7 @@
 
 #include "chem/element_table.h"
 #include "isotope/isotope_peak.h"
+#include "isotope/nucleon_bins.h"
 #include "log/log.h"
 
 // What the user set: the formula, the box "Use" of "Combined masses" and the threshold text
@@ -26,7 +27,7 @@ struct TChartPoint {
   double Intensity = 0.0;  // percent of the most intense peak (100)
 };
 
-// Every element count must lie in this range once truncated toward zero.
+// Every element count must be a whole number in this range.
 inline constexpr int kMinElementCount = 1;
 inline constexpr int kMaxElementCount = 32767;
 // At most this many peaks get a table line, and this many a bar.
@@ -38,41 +39,50 @@ struct TMassResult {
   //   the parser's message ("Please, check brackets!", ...);
   //   "Undefined atom: " + symbol, "Isotopes are not defined for: " + symbol (the first
   //   failing symbol only);
-  //   "The count of " + symbol + " must be from 1 to 32767, not " + count (general format);
-  //   kTooManyCombinations.
+  //   "The count of " + symbol + " must be a whole number from 1 to 32767, not " + count
+  //   (general format: "not 1.9", "not 0", "not 40000");
+  //   a refusal of the pattern engine (isotope/isotope_pattern.h): an element whose isotopes
+  //   cannot make a pattern, or kTooManyFinePeaks for peaks not combined.
   std::optional<std::string> MainMemoLine;
   // The window's memo: "Threshold %: " + the pruning threshold in percent (general format:
-  // "0.001", or 0.01 ... 10 when it had to be raised), the header "Mass          %", then one
-  // line per peak, most intense first, at most 101: mass in "0.0000" padded with blanks to
-  // 14 characters, relative intensity in "0.0000". The first peak line ends in "100.0000".
+  // "0.001": peaks below 0.001 % of the largest are left out), the header "Mass          %", then
+  // one line per peak, most intense first, at most 101: mass in "0.0000" padded with blanks to 14
+  // characters, relative intensity in "0.0000". The first peak line ends in "100.0000".
   std::vector<std::string> Lines;
   // The bars, most intense first, at most 5000.
   std::vector<TChartPoint> Points;
   // The bottom axis: 10 Da beyond the lightest and the heaviest bar.
   double AxisMin = 0.0;
   double AxisMax = 0.0;
-  // Every peak after combining, most intense first, Intensity relative to the first (100).
+  // Every peak after combining, most intense first, Intensity relative to the first (100);
+  // a combined peak's Mass is the centroid of its isotopic compositions.
   TPeakList Peaks;
   // The pruning threshold of the "Threshold %" line, a fraction (0.00001 is 0.001 %).
   double PruningThreshold = 0.0;
   // The distance in daltons within which peaks were combined (at least 0.01); none when
   // combining was off.
   std::optional<double> CombineThreshold;
-  // Set when a floating-point fault stopped the command (an element count so large that its
-  // multinomial counts overflow: "Floating point overflow"); then nothing else is set.
+  // Set when a floating-point fault stopped the command (a threshold text beyond a double:
+  // "Floating point overflow"); then nothing else is set.
   std::optional<std::string> Fault;
 
   // True when there is a pattern to show.
   bool HasPattern() const { return !MainMemoLine && !Fault; }
 };
 
-inline constexpr const char* kTooManyCombinations =
-    "The isotope pattern has too many combinations: at most 2000000 can be calculated!";
+// The elements of `formula` (symbols in the order SumAtoms gives, whole counts) appended to
+// `elements`, as Calculate Mass checks them; or the line that refuses the formula (see
+// TMassResult::MainMemoLine; the symbols are checked before the counts).
+//   "C6H12O6" -> {C 6, H 12, O 6};  "C1.9H2" -> "The count of C must be a whole number from 1
+//   to 32767, not 1.9"
+std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
+                                        std::vector<TElementAtoms>& elements);
 
-// Runs the command. Internal failures of the polynomial code (TDebugExeption, already
-// reported through `log`) leave it as exceptions.
+// Runs the command: with "Use" checked the combined pattern (CombinedPattern) at the typed
+// threshold, else the fine structure (FineStructure). `log` is the program's log, for the
+// internal failures that the command may one day report.
 //   C6H12O6 -> Lines {"Threshold %: 0.001", "Mass          %", "180.0634      100.0000",
-//                     "181.0697      6.8560", "182.0739      1.4326", ...}
+//                     "181.0669      6.8...", "182.0677      1.4...", ...}
 TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog& log);
 
 // Every peak of a pattern as "mass,intensity" rows after the header row "mass,intensity",

@@ -43,14 +43,19 @@ void CombinePeaks(TPeakList& peaks, double threshold) {
   std::size_t i = 0;
   while (i < peaks.size()) {
     const std::size_t anchor = i;
+    const long double anchorMass = peaks[anchor].Mass;
+    long double moment = 0.0L;
     i = i + 1;
-    if (i == peaks.size()) break;
-    while (std::fabs(static_cast<double>(peaks[anchor].Mass - peaks[i].Mass)) < threshold) {
+    while (i < peaks.size() &&
+           std::fabs(static_cast<double>(anchorMass - peaks[i].Mass)) < threshold) {
       peaks[anchor].Intensity = peaks[anchor].Intensity + peaks[i].Intensity;
+      moment = moment + peaks[i].Intensity * (peaks[i].Mass - anchorMass);
       emptied[i] = true;
       i = i + 1;
-      if (i == peaks.size()) break;
     }
+    // The group's intensity-weighted mean mass.
+    if (peaks[anchor].Intensity != 0.0L)
+      peaks[anchor].Mass = anchorMass + moment / peaks[anchor].Intensity;
   }
   TPeakList kept;
   for (std::size_t k = 0; k < peaks.size(); ++k)

@@ -59,10 +59,10 @@ TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {
     std::string Out;
   } cases[] = {
       {{"--threshold", "2.5x"},
-       "Threshold %: 0.001\nMass          %\n63.0170       100.0000\n60.0000       50.6024\n"},
+       "Threshold %: 0.001\nMass          %\n61.3611       100.0000\n60.0000       50.6024\n"},
       {{},
-       "Threshold %: 0.001\nMass          %\n61.0130       100.0000\n60.0000       74.3363\n"
-       "62.0170       41.5929\n63.0170       5.3097\n"},
+       "Threshold %: 0.001\nMass          %\n61.0037       100.0000\n60.0000       74.3363\n"
+       "62.0092       41.5929\n63.0170       5.3097\n"},
       {{"--no-combine", "--threshold", "2.5"},
        "Threshold %: 0.001\nMass          %\n60.0000       100.0000\n61.0000       66.6667\n"
        "61.0040       42.8571\n62.0040       28.5714\n61.0130       25.0000\n"
@@ -83,7 +83,9 @@ TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {
   const std::vector<std::string> rows = SplitLines(csv.Out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "mass,intensity");
-  EXPECT_EQ(rows[1], "63.017000,100.000000");
+  // The heavier group's centroid: (63.017 × 0.024 + 62.017 × 0.036 + 62.013 × 0.056 +
+  // 62.004 × 0.096 + 61.013 × 0.084 + 61.004 × 0.144 + 61 × 0.224) / 0.664 = 61.3611446...
+  EXPECT_EQ(rows[1], "61.361145,100.000000");
   // 0.336 / 0.664 of the largest = 50.6024096..., to 6 decimals.
   EXPECT_EQ(rows[2], "60.000000,50.602410");
 }
@@ -97,12 +99,18 @@ TEST_F(MassCliTest, ExitStatusesTellWhatWentWrong) {
   } cases[] = {
       {{"mass", "U", "--table", Table}, 1, "Undefined atom: U\n"},
       {{"mass", "NoU", "--table", Table}, 1, "Isotopes are not defined for: No\n"},
-      {{"mass", "P0", "--table", Table}, 1, "The count of P must be from 1 to 32767, not 0\n"},
-      {{"mass", "(P", "--table", Table}, 1, "Please, check brackets!\n"},
-      {{"mass", "Br20000"}, 1, "Floating point overflow\n"},
-      {{"mass", "C32767H32767N32767O32767S32767Si32767K32767"},
+      {{"mass", "P0", "--table", Table},
        1,
-       "The isotope pattern has too many combinations: at most 2000000 can be calculated!\n"},
+       "The count of P must be a whole number from 1 to 32767, not 0\n"},
+      {{"mass", "P1.5", "--table", Table},
+       1,
+       "The count of P must be a whole number from 1 to 32767, not 1.5\n"},
+      {{"mass", "(P", "--table", Table}, 1, "Please, check brackets!\n"},
+      {{"mass", "P", "--table", Table, "--threshold", "1e400"}, 1, "Floating point overflow\n"},
+      {{"mass", "C32767H32767N32767O32767S32767", "--no-combine"},
+       1,
+       "The isotope pattern has more than 2000000 peaks above 0.001 % of the largest: combine "
+       "the peaks (at 0.5 Da, say) to see it\n"},
       {{"mass"}, 2, "zelmora-cli mass"},
       {{"mass", "P", "--threshold"}, 2, "zelmora-cli: option '--threshold' requires an argument\n"},
       {{"mass", "P", "Q"}, 2, "zelmora-cli: extra operand 'Q'\n"},

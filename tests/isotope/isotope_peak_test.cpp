@@ -9,11 +9,13 @@
 
 namespace {
 
-TEST(CombinePeaks, MeasuresEachGroupFromItsAnchorAndKeepsTheAnchorsMass) {
+// A group stands at its centroid, the intensity-weighted mean of its members: 10.0 (0.5) and
+// 9.7 (0.125) give 9.94. 9.4 is 0.3 from 9.7 but 0.6 from the anchor, so it stays apart.
+TEST(CombinePeaks, MeasuresEachGroupFromItsAnchorAndShowsItsCentroid) {
   TPeakList peaks{{9.4L, 0.25L}, {10.0L, 0.5L}, {9.7L, 0.125L}};
   CombinePeaks(peaks, 0.5);
   ASSERT_EQ(peaks.size(), 2u);
-  EXPECT_EQ(peaks[0].Mass, 10.0L);
+  EXPECT_NEAR(static_cast<double>(peaks[0].Mass), 9.94, 1e-15);
   EXPECT_EQ(peaks[0].Intensity, 0.625L);
   EXPECT_EQ(peaks[1].Mass, 9.4L);
   EXPECT_EQ(peaks[1].Intensity, 0.25L);
@@ -105,19 +107,26 @@ TEST(CombinePeaks, LongListsCombineAsTheStepByStepWalkDoes) {
     std::sort(sorted.begin(), sorted.end(),
               [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass > b.Mass; });
     TPeakList expected;
+    long double anchor = 0, moment = 0;  // moment: Σ intensity × mass
     for (const TIsotopePeak& peak : sorted) {
-      if (!expected.empty() &&
-          std::fabs(static_cast<double>(expected.back().Mass - peak.Mass)) < threshold) {
+      if (!expected.empty() && std::fabs(static_cast<double>(anchor - peak.Mass)) < threshold) {
         expected.back().Intensity += peak.Intensity;  // within reach of the current anchor
       } else {
+        if (!expected.empty()) expected.back().Mass = moment / expected.back().Intensity;
         expected.push_back(peak);
+        anchor = peak.Mass;
+        moment = 0;
       }
+      moment += peak.Intensity * peak.Mass;
     }
+    expected.back().Mass = moment / expected.back().Intensity;
     TPeakList combined = peaks;
     CombinePeaks(combined, threshold);
     ASSERT_EQ(combined.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(combined[i].Mass, expected[i].Mass) << i;
+      ASSERT_NEAR(static_cast<double>(combined[i].Mass), static_cast<double>(expected[i].Mass),
+                  1e-9)
+          << i;
       ASSERT_EQ(combined[i].Intensity, expected[i].Intensity) << i;
     }
   }

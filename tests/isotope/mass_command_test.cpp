@@ -11,7 +11,7 @@
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
 #include "chem/numbers.h"
-#include "isotope/mass_polynom.h"
+#include "isotope/isotope_pattern.h"
 #include "isotope_fixture.h"
 #include "log/float_fault.h"
 
@@ -58,13 +58,17 @@ TEST_F(MassCommandTest, RefusedFormulasGiveOneMainMemoLineAndNothingElse) {
       {"NoU", "Isotopes are not defined for: No"},  // only the first failing symbol
       {"UNo", "Undefined atom: U"},
       {"U0", "Undefined atom: U"},  // symbols first, counts after
-      {"C0", "The count of C must be from 1 to 32767, not 0"},
-      {"HC0.5", "The count of C must be from 1 to 32767, not 0.5"},
-      {"H2O0", "The count of O must be from 1 to 32767, not 0"},
-      {"C32768", "The count of C must be from 1 to 32767, not 32768"},
-      {"(C20000)2", "The count of C must be from 1 to 32767, not 40000"},
-      {"C1000000000000000000000000000000", "The count of C must be from 1 to 32767, not 1E30"},
-      {"ABDEFGJ", kTooManyCombinations},  // 10^7 combinations at the last threshold
+      {"C0", "The count of C must be a whole number from 1 to 32767, not 0"},
+      {"HC0.5", "The count of C must be a whole number from 1 to 32767, not 0.5"},
+      {"H2O0", "The count of O must be a whole number from 1 to 32767, not 0"},
+      {"C32768", "The count of C must be a whole number from 1 to 32767, not 32768"},
+      {"(C20000)2", "The count of C must be a whole number from 1 to 32767, not 40000"},
+      {"C1000000000000000000000000000000",
+       "The count of C must be a whole number from 1 to 32767, not 1E30"},
+      // An isotope pattern needs whole atoms: a count of 1 or more is not cut silently.
+      {"C1.9H2", "The count of C must be a whole number from 1 to 32767, not 1.9"},
+      {"C32767.9", "The count of C must be a whole number from 1 to 32767, not 32767.9"},
+      {"C6H4(H2O)0.5", "The count of O must be a whole number from 1 to 32767, not 0.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
@@ -76,17 +80,25 @@ TEST_F(MassCommandTest, RefusedFormulasGiveOneMainMemoLineAndNothingElse) {
     EXPECT_TRUE(result.Peaks.empty());
     EXPECT_FALSE(result.Fault.has_value());
   }
-  EXPECT_TRUE(Run("C32767.9").HasPattern());  // truncated to 32767
+  // 10^7 combinations of one isotope per element, all within a factor 3^7 of the best: too
+  // many to list one by one, but a pattern once combined.
+  const TMassResult fine = Run("ABDEFGJ", false);
+  ASSERT_TRUE(fine.MainMemoLine.has_value());
+  EXPECT_EQ(*fine.MainMemoLine, kTooManyFinePeaks);
+  EXPECT_TRUE(fine.Peaks.empty());
+  EXPECT_TRUE(Run("ABDEFGJ").HasPattern());
 }
 
 // P, Q and R combine into eight peaks: 60.000, 61.000, 61.004, 61.013, 62.004, 62.013,
-// 62.017 and 63.017 Da, with probabilities from 0.6·0.7·0.8 down to 0.4·0.3·0.2.
+// 62.017 and 63.017 Da, with probabilities from 0.6·0.7·0.8 down to 0.4·0.3·0.2. A group
+// stands at the mean of its members weighted by probability: at 0.02 Da, 61.013 (0.084),
+// 61.004 (0.144) and 61.000 (0.224) give 61.0037.
 TEST_F(MassCommandTest, TheThresholdTextDecidesWhichPeaksAreCombined) {
-  const std::vector<std::string> at0_01{"60.0000       100.0000", "61.0130       67.8571",
+  const std::vector<std::string> at0_01{"60.0000       100.0000", "61.0073       67.8571",
                                         "61.0000       66.6667",  "62.0040       28.5714",
-                                        "62.0170       27.3810",  "63.0170       7.1429"};
-  const std::vector<std::string> at0_02{"61.0130       100.0000", "60.0000       74.3363",
-                                        "62.0170       41.5929", "63.0170       5.3097"};
+                                        "62.0146       27.3810",  "63.0170       7.1429"};
+  const std::vector<std::string> at0_02{"61.0037       100.0000", "60.0000       74.3363",
+                                        "62.0092       41.5929", "63.0170       5.3097"};
   const struct {
     bool UseCombine;
     const char* Threshold;
@@ -99,7 +111,7 @@ TEST_F(MassCommandTest, TheThresholdTextDecidesWhichPeaksAreCombined) {
       {true, "0.01", at0_01},
       {true, "0.02", at0_02},
       {true, "0.5", at0_02},
-      {true, "2.5x", {"63.0170       100.0000", "60.0000       50.6024"}},
+      {true, "2.5x", {"61.3611       100.0000", "60.0000       50.6024"}},
       {false,
        "2.5x",
        {"60.0000       100.0000", "61.0000       66.6667", "61.0040       42.8571",
@@ -112,17 +124,19 @@ TEST_F(MassCommandTest, TheThresholdTextDecidesWhichPeaksAreCombined) {
     EXPECT_EQ(result.Lines, WithHeader("0.001", c.Peaks));
     ASSERT_EQ(result.Points.size(), c.Peaks.size());
     EXPECT_EQ(result.AxisMin, 50.0);
-    EXPECT_NEAR(result.AxisMax, 73.017, 1e-12);
+    double heaviest = 0;
+    for (const TChartPoint& point : result.Points) heaviest = std::max(heaviest, point.Mass);
+    EXPECT_EQ(result.AxisMax, heaviest + 10);
   }
 }
 
 TEST_F(MassCommandTest, TheTableStopsAt101PeaksAndTheChartAt5000) {
-  // 10^5 combinations at every threshold step: the last one, 10 %, and all of them built.
+  // 10^5 combinations of one isotope per element, every one listed.
   const TMassResult result = Run("ABDEF", false);
   ASSERT_TRUE(result.HasPattern());
   ASSERT_EQ(result.Peaks.size(), 100000u);
   ASSERT_EQ(result.Lines.size(), 2u + 101u);
-  EXPECT_EQ(result.Lines[0], "Threshold %: 10");
+  EXPECT_EQ(result.Lines[0], "Threshold %: 0.001");
   EXPECT_EQ(result.Lines[2].substr(14), "100.0000");
   ASSERT_EQ(result.Points.size(), 5000u);
 
@@ -150,7 +164,6 @@ TEST_F(MassCommandTest, AFloatingPointFaultStopsTheCommandWithItsMessageAndNothi
     const char* Threshold;
     const char* Fault;
   } cases[] = {
-      {"Br20000", "0.5", kFloatOverflow},  // multinomial counts beyond a long double
       {"H1" + std::string(400, '0'), "0.5", kFloatOverflow},
       {"C6H12O6", "1e400", kFloatOverflow},  // read after the pattern is made
   };
@@ -165,16 +178,39 @@ TEST_F(MassCommandTest, AFloatingPointFaultStopsTheCommandWithItsMessageAndNothi
   }
 }
 
-TEST_F(MassCommandTest, AnInternalFailureLeavesTheCommandAsAnException) {
+TEST_F(MassCommandTest, AnElementWhoseIsotopesCannotMakeAPatternIsRefusedByName) {
   TAtomTable atoms;
   TAtomIni& empty = atoms.Add();
   empty.Symbol = "Em";
   empty.Isotopes.emplace();
-  TMassInput input;
-  input.Formula = "Em";
-  EXPECT_THROW(CalculateMass(atoms, input, *Log), TDebugExeption);
-  EXPECT_EQ(LogText(), std::string("\nExeption Message:\n") + kCannotCompact);
-  ASSERT_EQ(Boxes.size(), 1u);
+  TAtomIni& spent = atoms.Add();
+  spent.Symbol = "Sp";
+  spent.Isotopes = std::vector<TIsotopeIni>{{10.0, 0.0}, {11.0, -0.5}};
+  TAtomIni& far = atoms.Add();
+  far.Symbol = "Fa";
+  far.Isotopes = std::vector<TIsotopeIni>{{10.0, 0.5}, {2010.0, 0.5}};
+  const struct {
+    const char* Formula;
+    const char* Line;
+  } cases[] = {
+      {"Em", "The isotopes of Em have no abundance: no isotope pattern can be calculated"},
+      {"Sp2", "The isotopes of Sp have no abundance: no isotope pattern can be calculated"},
+      {"Fa",
+       "The isotopes of Fa lie more than 1000 Da apart: no isotope pattern can be calculated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    for (const bool combine : {true, false}) {
+      TMassInput input;
+      input.Formula = c.Formula;
+      input.UseCombine = combine;
+      const TMassResult result = CalculateMass(atoms, input, *Log);
+      ASSERT_TRUE(result.MainMemoLine.has_value());
+      EXPECT_EQ(*result.MainMemoLine, c.Line);
+      EXPECT_TRUE(result.Lines.empty());
+    }
+  }
+  EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(MassCommandTest, MemoLinesUseTheUsersSeparatorAndCsvRowsAPointWithSixDecimals) {
@@ -182,7 +218,7 @@ TEST_F(MassCommandTest, MemoLinesUseTheUsersSeparatorAndCsvRowsAPointWithSixDeci
   const TMassResult result = Run("PQR", true, "2.5x");
   const std::vector<std::string> csv = MassCsvLines(result);
   SetDecimalSeparator('.');
-  EXPECT_EQ(result.Lines, WithHeader("0,001", {"63,0170       100,0000", "60,0000       50,6024"}));
+  EXPECT_EQ(result.Lines, WithHeader("0,001", {"61,3611       100,0000", "60,0000       50,6024"}));
   ASSERT_EQ(csv.size(), 3u);
   EXPECT_EQ(csv[0], "mass,intensity");
   for (std::size_t i = 0; i < result.Peaks.size(); ++i) {
@@ -194,18 +230,17 @@ TEST_F(MassCommandTest, MemoLinesUseTheUsersSeparatorAndCsvRowsAPointWithSixDeci
     EXPECT_NEAR(std::strtod(csv[i + 1].c_str() + comma + 1, nullptr),
                 static_cast<double>(result.Peaks[i].Intensity), 5e-7);
   }
-  // 0.336 / 0.664 of the largest = 50.6024096...
-  EXPECT_EQ(csv[1], "63.017000,100.000000");
+  // The heavier group at its centroid; 0.336 / 0.664 of the largest = 50.6024096...
+  EXPECT_EQ(csv[1], "61.361145,100.000000");
   EXPECT_EQ(csv[2], "60.000000,50.602410");
 }
 
 // Brute force: every isotopic species of the molecule, atom by atom, with its exact
-// probability. The command prunes each element's compositions below 1e-5 of its best and
-// merges within 0.5 Da, so for small molecules each peak is one nominal mass: the heaviest
-// kept species of it, carrying the probabilities of all its kept species.
+// probability. For small molecules each peak at 0.5 Da is one nominal mass: the centroid of
+// all its species, carrying all their probability.
 struct TNominalGroup {
   long double Probability = 0;
-  long double Heaviest = -1;
+  long double Moment = 0;  // Σ probability × mass
 };
 
 std::map<int, TNominalGroup> BruteForcePattern(const TAtomTable& atoms,
@@ -242,36 +277,17 @@ std::map<int, TNominalGroup> BruteForcePattern(const TAtomTable& atoms,
     }
   }
 
-  // Each element's share of a species is kept when its probability (the multinomial count
-  // times the abundances) is at least 1e-5 of that element's most probable composition.
-  auto share = [&](std::size_t e, const std::vector<int>& counts) {
-    const auto& isotopes = *atoms.FindAtom(composition.Items()[e].Symbol)->Isotopes;
-    int n = 0;
-    long double p = 1;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      for (int k = 1; k <= counts[i]; ++k) p = p * (n + k) / k * isotopes[i].Abundance;
-      n += counts[i];
-    }
-    return p;
-  };
-  std::vector<long double> best(composition.Count(), 0);
-  for (const auto& [key, state] : species)
-    for (std::size_t e = 0; e < key.size(); ++e) best[e] = std::max(best[e], share(e, key[e]));
-
   std::map<int, TNominalGroup> groups;
   for (const auto& [key, state] : species) {
-    bool kept = true;
     int nominal = 0;
     for (std::size_t e = 0; e < key.size(); ++e) {
-      kept = kept && share(e, key[e]) >= 0.00001L * best[e];
       const auto& isotopes = *atoms.FindAtom(composition.Items()[e].Symbol)->Isotopes;
       for (std::size_t i = 0; i < key[e].size(); ++i)
         nominal += key[e][i] * static_cast<int>(std::lround(isotopes[i].Mass));
     }
-    if (!kept) continue;
     TNominalGroup& group = groups[nominal];
     group.Probability += state.Probability;
-    group.Heaviest = std::max(group.Heaviest, state.Mass);
+    group.Moment += state.Probability * state.Mass;
   }
   return groups;
 }
@@ -282,18 +298,20 @@ TEST_F(MassCommandTest, SmallMoleculesMatchTheBruteForceConvolutionOfTheirAtoms)
     const std::map<int, TNominalGroup> groups = BruteForcePattern(Atoms, formula);
     long double top = 0;
     for (const auto& [nominal, group] : groups) top = std::max(top, group.Probability);
+    std::size_t shown = 0;  // at least 0.001 % of the largest
+    for (const auto& [nominal, group] : groups) shown += group.Probability >= top * 1e-5L;
 
     const TMassResult result = Run(formula);
     ASSERT_TRUE(result.HasPattern());
-    ASSERT_EQ(result.Peaks.size(), groups.size());
+    ASSERT_EQ(result.Peaks.size(), shown);
     for (const TIsotopePeak& peak : result.Peaks) {
       const auto group = groups.find(static_cast<int>(std::lround(static_cast<double>(peak.Mass))));
       ASSERT_NE(group, groups.end()) << static_cast<double>(peak.Mass);
       SCOPED_TRACE(group->first);
-      EXPECT_NEAR(static_cast<double>(peak.Mass), static_cast<double>(group->second.Heaviest),
-                  1e-11);
+      EXPECT_NEAR(static_cast<double>(peak.Mass),
+                  static_cast<double>(group->second.Moment / group->second.Probability), 1e-9);
       const long double expected = group->second.Probability / top * 100;
-      EXPECT_NEAR(static_cast<double>(peak.Intensity / expected), 1.0, 1e-12);
+      EXPECT_NEAR(static_cast<double>(peak.Intensity / expected), 1.0, 1e-9);
     }
   }
 }

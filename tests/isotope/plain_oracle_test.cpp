@@ -1,7 +1,6 @@
-// The fast isotope code held to the plain version (isotope/reference), which evaluates every
-// probability from the factors and collects like terms pair by pair: the same members and
-// peaks, within 1e-12 relative, and the same printed lines. The formulas have no two peaks of
-// equal intensity, whose order is not defined.
+// The fast polynomial code held to the plain version (isotope/reference), which evaluates
+// every probability from the factors and collects like terms pair by pair: the same members,
+// within 1e-12 relative.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,7 @@
 #include <vector>
 
 #include "isotope/isotope_distribution.h"
-#include "isotope/mass_command.h"
 #include "isotope/reference/plain_distribution.h"
-#include "isotope/reference/plain_mass_command.h"
 #include "isotope_fixture.h"
 
 namespace {
@@ -98,64 +95,6 @@ TEST_F(PlainOracleTest, PowersHaveTheSameMembersInTheSameOrder) {
         }
         run = end;
       }
-    }
-  }
-}
-
-TEST_F(PlainOracleTest, CalculateMassPrintsTheSameTableAndFindsTheSamePeaks) {
-  const TAtomTable atoms = IsotopeTable();
-  const struct {
-    const char* Formula;
-    bool UseCombine;
-    const char* Threshold;
-  } cases[] = {
-      {"C8H9NO", true, "0.5"},
-      {"C6H12O6", true, "0.5"},
-      {"C6H12O6", false, "0.5"},
-      {"CHCl3", true, "0.5"},
-      {"CH2Cl2", true, "0.02"},
-      {"C2H6O", false, "0.5"},
-      {"C6Br6", true, "0.5"},
-      {"Br100", true, "0.5"},
-      {"Cl300", false, "0.5"},
-      {"S500", true, "0.01"},
-      {"H32767", true, "0.5"},
-      {"C100H150O50S10Cl5Br3", true, "0.5"},
-      {"C254H377N65O75S6", true, "0.5"},
-      {"C254H377N65O75S6", false, "0.5"},
-      {"C2000H3000N500O600S20", true, "0.5"},
-      {"C2000H3000N500O600S20", true, "0.01"},
-      {"PQR", true, "0.01"},
-      {"Q", true, "0.5"},
-      {"C0", true, "0.5"},
-      {"Br20000", true, "0.5"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.Formula) + (c.UseCombine ? " combined at " : " not combined") +
-                 (c.UseCombine ? c.Threshold : ""));
-    TMassInput input;
-    input.Formula = c.Formula;
-    input.UseCombine = c.UseCombine;
-    input.Threshold = c.Threshold;
-    const TMassResult fast = CalculateMass(atoms, input, *Log);
-    const TMassResult slow = plain::CalculateMass(atoms, input, *Log);
-
-    EXPECT_EQ(fast.MainMemoLine, slow.MainMemoLine);
-    EXPECT_EQ(fast.Fault, slow.Fault);
-    EXPECT_EQ(fast.Lines, slow.Lines);
-    ASSERT_EQ(fast.Points.size(), slow.Points.size());
-    for (std::size_t i = 0; i < fast.Points.size(); ++i) {
-      ExpectClose(fast.Points[i].Mass, slow.Points[i].Mass, 1e-12);
-      ExpectClose(fast.Points[i].Intensity, slow.Points[i].Intensity, 1e-12);
-    }
-    ASSERT_EQ(fast.Peaks.size(), slow.Peaks.size());
-    for (std::size_t i = 0; i < fast.Peaks.size(); ++i) {
-      ExpectClose(fast.Peaks[i].Mass, slow.Peaks[i].Mass, 1e-12);
-      ExpectClose(fast.Peaks[i].Intensity, slow.Peaks[i].Intensity, 1e-12);
-    }
-    if (fast.HasPattern()) {
-      ExpectClose(fast.AxisMin, slow.AxisMin, 1e-12);
-      ExpectClose(fast.AxisMax, slow.AxisMax, 1e-12);
     }
   }
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The isotope pattern of a formula as values: the combined peaks (groups of isotopic
+// compositions closer than a threshold, at their centroid mass) and the fine structure (every
+// combination of one isotope cluster per element). Calculate Mass prints them; ion and
+// profile calculations build on them.
+//
+// Grouping follows CombinePeaks: from the heaviest composition down, each group takes every
+// composition less than the threshold below its heaviest one; a group's mass is the
+// probability-weighted mean of its compositions. Compositions that no spectrometer would see
+// (below 1e-9 of the most probable nucleon bin) take no part.
+//
+// Probabilities are exact to rounding for every count: nothing is cut for its rank or for
+// the number of combinations, and no quantity the pattern does not need (a multinomial count,
+// a power of an abundance) is ever formed on its own.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "isotope/isotope_peak.h"
+#include "isotope/nucleon_bins.h"
+
+// Peaks below this fraction of the most probable peak are left out of every pattern (the
+// "Threshold %" line shows it in percent: 0.001).
+inline constexpr double kPatternThreshold = 0.00001;
+
+// The most fine-structure peaks a pattern may list: beyond, it is refused with
+// kTooManyFinePeaks.
+inline constexpr std::size_t kMaxFinePeaks = 2000000;
+
+inline constexpr const char* kTooManyFinePeaks =
+    "The isotope pattern has more than 2000000 peaks above 0.001 % of the largest: combine "
+    "the peaks (at 0.5 Da, say) to see it";
+
+struct TIsotopePattern {
+  // Mass: centroid in daltons; Intensity: probability, a fraction of the whole (0..1).
+  // Heaviest first. Empty when refused.
+  TPeakList Peaks;
+  // Set when no pattern can be given: a refusal of NucleonBins, or kTooManyFinePeaks.
+  std::optional<std::string> Refusal;
+};
+
+// The combined pattern: the compositions grouped at `threshold` daltons (more than 0), every
+// group of at least kPatternThreshold of the most probable one. Below 0.5 Da the groups are
+// made from the fine structure, as Calculate Mass merges it when a narrow threshold is typed.
+//   C6H4Br2 at 0.5 -> ..., 235.8659 (the most probable), 233.8680, ...
+//   C12O12Ru3 at 0.5 -> 634.656 at 37.4 % of the most probable, ...
+TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, double threshold);
+
+// One element's isotope clusters: its compositions grouped at 0.5 Da, centroid masses, every
+// cluster of at least `floor` times the most probable one. Heaviest first.
+//   O6 -> 99.9695 (0.98568), 100.9737 (0.00228), 101.9737 (0.01198), ...
+TIsotopePattern ElementClusters(const TElementAtoms& element, double floor);
+
+// The fine structure: every combination of one cluster per element (ElementClusters) whose
+// probability is at least kPatternThreshold of the most probable combination; mass the sum of
+// the clusters' centroids, probability the product. Refused (kTooManyFinePeaks) when more than
+// `limit` combinations remain. Without elements: one peak at mass 0, probability 1.
+TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements,
+                              std::size_t limit = kMaxFinePeaks);
