@@ -147,9 +147,9 @@ TEST_F(MassCliTest, TheTableTakesTheLocalesSeparatorAndCsvKeepsThePoint) {
   const TCliRun csv = RunCli({"mass", "PQR", "--table", Table, "--csv"});
   ::unsetenv("LC_ALL");
   EXPECT_EQ(table.Out,
-            "Threshold %: 0,001\nMass          %\n63,0170       100,0000\n"
+            "Threshold %: 0,001\nMass          %\n61,3611       100,0000\n"
             "60,0000       50,6024\n");
-  EXPECT_EQ(SplitLines(csv.Out).at(1), "61.013000,100.000000");
+  EXPECT_EQ(SplitLines(csv.Out).at(1), "61.003690,100.000000");
 }
 
 }  // namespace

@@ -43,19 +43,20 @@ TEST(Options, TheCommandLineAsGnuToolsReadIt) {
       {"-C50", {"chn", "C6H6", "-C50"}, "", 0, {kBenzeneDeltaC}, {}, ""},
       {"-C 50", {"chn", "C6H6", "-C", "50"}, "", 0, {kBenzeneDeltaC}, {}, ""},
       {"-- ends the options", {"chn", "-C", "50", "--", "C6H6"}, "", 0, {kBenzeneDeltaC}, {}, ""},
-      // Combining within 1.5 Da from the heaviest peak down: 81 goes into 82, 79 into 80.
+      // Combining within 1.5 Da from the heaviest peak that counts (1e-9 of the most probable
+      // nucleon number) down: 80 goes into 81, 78 into 79; each group at its centroid.
       {"--threshold=1.5",
        {"mass", "--threshold=1.5", "C6H6"},
        "",
        0,
-       {"\n80.0566 "},
+       {"\n80.0683 "},
        {"79.0532"},
        ""},
       {"--threshold 1.5",
        {"mass", "--threshold", "1.5", "C6H6"},
        "",
        0,
-       {"\n80.0566 "},
+       {"\n80.0683 "},
        {"79.0532"},
        ""},
       {"unrecognized long option",
