@@ -35,7 +35,7 @@
 #include "app/icons.h"
 #include "app/message_boxes.h"
 #include "app/url_label.h"
-#include "fit/solvent_fit.h"
+#include "fit/solvate_advisor.h"
 #include "isotope/mass_command.h"
 
 namespace {
@@ -373,6 +373,7 @@ void TdlgMain::SetEveryCheck(bool (*state)(bool checked)) {
 
 void TdlgMain::ClearCandidates() {
   Candidates.clear();
+  Advice = {};
 }
 
 void TdlgMain::showEvent(QShowEvent* event) {
@@ -435,7 +436,8 @@ void TdlgMain::bbCalclClick() {
   ClearCandidates();
   const TCHNInput input{eEdit->text().toStdString(), eC->text().toStdString(),
                         eH->text().toStdString(), eN->text().toStdString()};
-  const TCHNResult result = CalculateCHNWithSolvents(Atoms, input, SolventRows(), &Candidates);
+  const TCHNResult result =
+      CalculateCHNWithAdvice(Atoms, input, SolventRows(), {}, &Advice, &Candidates);
   mMemo->setPlainText(JoinLines(result.Lines));
   // A failed run leaves no figures of an earlier formula to be copied for this one.
   eCHN->setText(result.CHNText ? QString::fromStdString(*result.CHNText) : QString());

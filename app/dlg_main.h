@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chem/element_table.h"
+#include "fit/solvate_advisor.h"
 #include "fit/solvent_search.h"
 #include "fit/solvents.h"
 #include "log/log.h"
@@ -83,6 +84,8 @@ class TdlgMain : public QDialog {
 
   // Candidates of the last Calculate CHN run, best first; emptied when the next run starts.
   std::vector<TCHN> Candidates;
+  // The solvate advice of the last Calculate CHN run.
+  TSolvateAdvice Advice;
   // The folder of ptable.dat and log.data, ending in '/'.
   QString AppPath;
   TAtomTable Atoms;

@@ -8,6 +8,7 @@
 #include "cli/cli_common.h"
 #include "cli/json_writers.h"
 #include "fit/molecule_check.h"
+#include "fit/solvate_advisor.h"
 #include "fit/solvent_fit.h"
 #include "fit/solvents.h"
 #include "log/float_fault.h"
@@ -83,10 +84,13 @@ std::optional<std::vector<TSolventRow>> ChosenRows(const std::string& solvents,
 }
 
 // Prints one formula's result; false when it failed.
-bool PrintChn(const TFormulaItem& item, const TCHNResult& result, bool json) {
+bool PrintChn(const TFormulaItem& item, const TCHNResult& result, const TSolvateAdvice& advice,
+              bool json) {
   const bool failed = result.InputError || result.Fault;
   if (json) {
-    PrintJson(ChnJson(item.Text, result));
+    TJson value = ChnJson(item.Text, result);
+    if (result.CHNText) value["advice"] = AdviceJson(advice);
+    PrintJson(value);
   } else {
     if (item.Batch) PrintLine("# " + item.Text);
     if (result.CHNText) PrintLine(*result.CHNText);
@@ -117,6 +121,17 @@ void AddChnOptions(CLI::App& command, TChnOptions& options) {
       ->allow_extra_args(false)
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command
+      .add_option("--tolerance", options.Tolerance,
+                  "Largest |found - calculated| of a solvate that passes, percent (default 0.4)")
+      ->type_name("PERCENT")
+      ->check(CLI::NonNegativeNumber);
+  command
+      .add_option("--sigma", options.Sigma,
+                  "Repeatability of the analyser per element, percent, that the solvates are "
+                  "ranked with (default 0.1)")
+      ->type_name("PERCENT")
+      ->check(CLI::PositiveNumber);
   command.add_option("--table", options.Table, "Read the element table from FILE")
       ->type_name("FILE");
   command.add_flag("--json", options.Json, "Print each result as one JSON object (JSON Lines)");
@@ -148,7 +163,13 @@ int RunChn(const TChnOptions& options) {
   }
   return ForEachFormula(options.Formula, [&](const TFormulaItem& item) {
     const TCHNInput input{item.Text, options.C, options.H, options.N};
-    return PrintChn(item, CalculateCHNWithSolvents(session->Atoms, input, *rows), options.Json);
+    TAdviceOptions advice;
+    advice.Tolerance = options.Tolerance;
+    advice.Sigma = options.Sigma;
+    TSolvateAdvice solvates;
+    const TCHNResult result =
+        CalculateCHNWithAdvice(session->Atoms, input, *rows, advice, &solvates);
+    return PrintChn(item, result, solvates, options.Json);
   });
 }
 
@@ -156,6 +177,8 @@ TCommand AddChnCommand(CLI::App& program) {
   return MakeCommand(
       program, "chn",
       "Composition, molecular weight and C/H/N percentages of FORMULA; with -C, -H and\n"
-      "-N the delta lines, and with all three the solvates that explain them, best first.",
+      "-N the delta lines; with two of them the solvates the found values most plausibly\n"
+      "belong to, with the sentence a journal prints, and with all three also every solvate\n"
+      "of the solvent rows that explains them, best first.",
       AddChnOptions, RunChn);
 }

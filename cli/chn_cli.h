@@ -13,6 +13,8 @@ struct TChnOptions {
   std::string Table;    // another element table instead of the program's
   std::string Solvents = "all";
   std::vector<std::string> Added;  // NAME=FORMULA rows added to the solvent list
+  double Tolerance = 0.4;          // percent: the journal limit of the advice
+  double Sigma = 0.1;              // percent: the analyser's repeatability the advice ranks with
   bool Json = false;
 };
 

@@ -97,6 +97,37 @@ TJson ChnJson(const std::string& formula, const TCHNResult& result) {
   return json;
 }
 
+TJson AdviceJson(const TSolvateAdvice& advice) {
+  constexpr const char* kSymbols[3] = {"C", "H", "N"};
+  auto values = [&](const TElementValues& by) {
+    TJson json = TJson::object();
+    for (int e = 0; e < 3; ++e)
+      if (by[e]) json[kSymbols[e]] = RoundedToSignificant(*by[e], 15);
+    return json;
+  };
+  TJson json = TJson::array();
+  for (const TSuggestion& suggestion : advice.Suggestions) {
+    TJson solvents = TJson::array();
+    for (const TAdvisedSolvent& solvent : suggestion.Solvents)
+      solvents.push_back({{"name", solvent.Name},
+                          {"formula", solvent.Formula},
+                          {"amount", RoundedToSignificant(solvent.Amount, 15)},
+                          {"fitted_amount", RoundedToSignificant(solvent.FittedAmount, 15)}});
+    TJson entry;
+    entry["formula"] = suggestion.Formula;
+    entry["solvents"] = std::move(solvents);
+    entry["calcd"] = values(suggestion.Calcd);
+    entry["delta"] = values(suggestion.Delta);
+    entry["within_tolerance"] = suggestion.WithinTolerance;
+    entry["exactly_determined"] = suggestion.ExactlyDetermined;
+    entry["criterion"] = RoundedToSignificant(suggestion.Criterion, 15);
+    entry["equivalents"] = suggestion.Equivalents;
+    entry["journal"] = suggestion.Journal;
+    json.push_back(std::move(entry));
+  }
+  return json;
+}
+
 TJson MassJson(const std::string& formula, const TMassResult& result) {
   TJson json;
   json["formula"] = formula;

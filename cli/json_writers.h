@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chem/chn_command.h"
+#include "fit/solvate_advisor.h"
 #include "fit/solvents.h"
 #include "isotope/mass_command.h"
 
@@ -21,6 +22,16 @@ using TJson = nlohmann::ordered_json;
 // formula was calculated; "error" holds the refusal (the parser's message, the undefined-atom
 // notes), "fault" the floating-point fault that stopped the command.
 TJson ChnJson(const std::string& formula, const TCHNResult& result);
+
+// The solvate advice, best first, for the "advice" of chn:
+//   [{"formula":"C8H9NO·0.5H2O","solvents":[{"name":"Water","formula":"H2O","amount":0.5,
+//     "fitted_amount":0.499613939686917}],"calcd":{"C":66.647...,"H":6.991...,"N":9.715...},
+//     "delta":{"C":0.0027...,...},"within_tolerance":true,"exactly_determined":false,
+//     "criterion":1.00196...,"equivalents":[],"journal":"Anal. Calcd for C8H9NO·0.5H2O: ..."}]
+// "amount" is the stated amount (1/3 to 15 digits), "fitted_amount" the least-squares one;
+// "calcd" (percent, of the stated amounts) and "delta" (found − calcd) hold only the measured
+// elements. Empty when there was nothing to advise on.
+TJson AdviceJson(const TSolvateAdvice& advice);
 
 // Calculate Mass of `formula`:
 //   {"formula":"C6H12O6","threshold":0.5,"pruning_threshold_percent":0.001,

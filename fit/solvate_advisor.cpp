@@ -517,15 +517,8 @@ std::vector<std::string> TAdvisor::AdviceLines(const std::vector<TSuggestion>& s
     }
     line += s.WithinTolerance ? "ok" : "--";
     if (s.ExactlyDetermined) line += ", exactly determined";
+    if (!s.Equivalents.empty()) line += "; same atoms as " + s.Equivalents.front();
     lines.push_back(line);
-    if (!s.Equivalents.empty()) {
-      std::string same = "   same atoms as ";
-      for (std::size_t k = 0; k < s.Equivalents.size() && k < 2; ++k) {
-        if (k > 0) same += ", ";
-        same += s.Equivalents[k];
-      }
-      lines.push_back(same);
-    }
   }
   if (!suggestions.empty()) lines.push_back(suggestions.front().Journal);
   return lines;

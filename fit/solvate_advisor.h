@@ -79,8 +79,10 @@ struct TSolvateAdvice {
   bool Advised = false;
   std::array<bool, 3> Measured = {false, false, false};
   std::vector<TSuggestion> Suggestions;  // best first, at most options.Count
-  // The memo lines: an empty line, a header, one line per suggestion (with a line for its
-  // equivalents) and the best suggestion's journal sentence. Empty when not Advised.
+  // The memo lines: an empty line, a header, one line per suggestion (its number, formula,
+  // calculated values with found − calculated, "ok" when within the tolerance, and the first
+  // of its equivalents) and the best suggestion's journal sentence. Empty when not Advised.
+  //   "1. C8H9NO·0.5H2O  C 66.65 (+0.00)  H 6.99 (+0.00)  N 9.72 (+0.00)  ok"
   std::vector<std::string> Lines;
 };
 

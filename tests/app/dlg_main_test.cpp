@@ -24,6 +24,7 @@
 #include "app/fonts.h"
 #include "app/icons.h"
 #include "chem/chn_command.h"
+#include "fit/solvate_advisor.h"
 #include "ui_driver.h"
 
 namespace {
@@ -165,10 +166,14 @@ TEST_F(CalculateChnTest, EveryRowStartsCheckedAndSelectNoneLeavesTheSearchNoSolv
 
   Fill("C8H9NO", "66.65", "6.99", "9.72");
   Run();
-  // Without a solvent the command ends after the delta lines, as it does without a final stage.
-  const TCHNResult alone = CalculateCHN(Window->Atoms, {"C8H9NO", "66.65", "6.99", "9.72"});
+  // Without a solvent there is no table: the delta lines, then the advice of the compound
+  // alone.
+  const TCHNInput input{"C8H9NO", "66.65", "6.99", "9.72"};
+  const TCHNResult alone = CalculateCHN(Window->Atoms, input);
   QStringList expected;
   for (const std::string& line : alone.Lines) expected.append(QString::fromStdString(line));
+  for (const std::string& line : AdviseSolvates(Window->Atoms, input, {}).Lines)
+    expected.append(QString::fromStdString(line));
   EXPECT_EQ(MemoLines(), expected);
   EXPECT_FALSE(MemoHasCandidateTable());
   EXPECT_TRUE(Window->Candidates.empty());

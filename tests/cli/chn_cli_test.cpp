@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,16 @@ const char* const kParacetamolPrecursorLines =
     "Delta molecular weight (H): -5.3806\n"
     "Delta molecular weight (N): 8.9389\n";
 
+// The advice with water alone: the hemihydrate (C 66.647, H 6.9916, N 9.7154 by hand), then
+// the compound alone, and the sentence of the first.
+const char* const kHemihydrateAdvice =
+    "\n"
+    "Solvates, best first: calcd % (found - calcd); ok = all within 0.40 %; sigma 0.10 %\n"
+    "1. C8H9NO\u00B70.5H2O  C 66.65 (+0.00)  H 6.99 (+0.00)  N 9.72 (+0.00)  ok\n"
+    "2. C8H9NO         C 71.09 (-4.44)  H 6.71 (+0.28)  N 10.36 (-0.64)  --\n"
+    "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99; N, 9.72. Found: C, 66.65; H, 6.99; "
+    "N, 9.72.\n";
+
 // The three single-element estimates of the water, worked by hand: 0.49970 from C (deviation
 // 0.0045 %), 0.49700 from H (0.0225 %), 0.49619 from N (0.0292 %).
 TEST_F(ChnSolvents, HemihydrateWithWaterAlone) {
@@ -112,7 +123,7 @@ TEST_F(ChnSolvents, HemihydrateWithWaterAlone) {
       Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72", "--solvents", "Water"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(run.Out, std::string(kParacetamolPrecursorLines) +
+  EXPECT_EQ(run.Out, std::string(kParacetamolPrecursorLines) + kHemihydrateAdvice +
                          "\n"
                          "Composition________CHN______________________Deviation\n"
                          "C8H9NO (H2O)0.50...C:66.65;H:6.99;N:9.72;...0.00\n"
@@ -218,11 +229,74 @@ TEST_F(ChnSolvents, AddedRowsKeepNameOrder) {
   }
 }
 
+// Without solvents there is no table; the advice has the compound alone.
 TEST_F(ChnSolvents, NoSolventNoTable) {
   const TCliRun run =
       Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72", "--solvents", "none"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, kParacetamolPrecursorLines);
+  EXPECT_EQ(run.Out,
+            std::string(kParacetamolPrecursorLines) +
+                "\n"
+                "Solvates, best first: calcd % (found - calcd); ok = all within 0.40 %; sigma "
+                "0.10 %\n"
+                "1. C8H9NO  C 71.09 (-4.44)  H 6.71 (+0.28)  N 10.36 (-0.64)  --\n"
+                "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 66.65; H, 6.99; "
+                "N, 9.72.\n");
+}
+
+// The advice as JSON, with the program's own element table: the first suggestion's sentence
+// is the hemihydrate's, its numbers those of the text.
+TEST(ChnAdvice, JsonOfTheHemihydrate) {
+  const TCliRun run = RunCli({"chn", "C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72",
+                              "--solvents", "Water", "--json"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const nlohmann::json json = nlohmann::json::parse(run.Out);
+  ASSERT_TRUE(json.contains("lines"));
+  EXPECT_EQ(json["molecular_weight"], 135.166);
+  const nlohmann::json& best = json["advice"].at(0);
+  EXPECT_EQ(best["journal"],
+            "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99; N, 9.72. Found: C, 66.65; H, "
+            "6.99; N, 9.72.");
+  ASSERT_EQ(best["solvents"].size(), 1u);
+  EXPECT_EQ(best["solvents"][0]["name"], "Water");
+  EXPECT_EQ(best["solvents"][0]["formula"], "H2O");
+  EXPECT_EQ(best["solvents"][0]["amount"], 0.5);
+  EXPECT_NEAR(best["solvents"][0]["fitted_amount"].get<double>(), 0.4996, 1e-4);
+  EXPECT_NEAR(best["calcd"]["C"].get<double>(), 96.088 / 144.1735 * 100, 1e-9);
+  EXPECT_NEAR(best["delta"]["N"].get<double>(), 9.72 - 14.007 / 144.1735 * 100, 1e-9);
+  EXPECT_EQ(best["within_tolerance"], true);
+  EXPECT_EQ(best["exactly_determined"], false);
+  EXPECT_EQ(json["advice"].at(1)["solvents"].size(), 0u);
+  // Only the measured elements: C and H found, N not.
+  const TCliRun partial =
+      RunCli({"chn", "C8H9NO", "-C", "66.65", "-H", "6.99", "--solvents", "Water", "--json"});
+  const nlohmann::json first = nlohmann::json::parse(partial.Out)["advice"].at(0);
+  EXPECT_FALSE(first["calcd"].contains("N"));
+  EXPECT_FALSE(first["delta"].contains("N"));
+  EXPECT_EQ(first["journal"],
+            "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99. Found: C, 66.65; H, 6.99.");
+}
+
+// --tolerance decides what passes and how the amount is stated; --sigma is shown and must be
+// above 0.
+TEST_F(ChnSolvents, ToleranceAndSigma) {
+  const std::vector<std::string> found = Found({{"C", 8}, {"H", 9.6}, {"N", 1}, {"O", 1.3}});
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"C8H9NO", "--solvents", "Water"};
+    args.insert(args.end(), found.begin(), found.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Chn(args);
+  };
+  const TCliRun loose = run({});
+  EXPECT_NE(loose.Out.find("1. C8H9NO\u00B70.33H2O"), std::string::npos) << loose.Out;
+  const TCliRun tight = run({"--tolerance", "0.1", "--sigma", "0.2"});
+  EXPECT_NE(tight.Out.find("ok = all within 0.10 %; sigma 0.20 %"), std::string::npos) << tight.Out;
+  EXPECT_NE(tight.Out.find("1. C8H9NO\u00B70.3H2O"), std::string::npos) << tight.Out;
+  for (const char* sigma : {"0", "-1", "abc"}) {
+    SCOPED_TRACE(sigma);
+    EXPECT_EQ(run({"--sigma", sigma}).Status, 2);
+  }
+  EXPECT_EQ(run({"--tolerance", "-0.1"}).Status, 2);
 }
 
 // Pure nitrogen with 100 % N found: its N coefficient is 1.0 × 14.007 − 14.007 = 0, so N gives

@@ -290,12 +290,7 @@ TEST(CalculateCHNWithAdvice, AdviceStandsBetweenTheDeltaLinesAndTheTable) {
   const std::vector<std::string> table = CalculateCHNWithSolvents(atoms, kHemihydrate, rows).Lines;
   expected.insert(expected.end(), table.begin() + static_cast<std::ptrdiff_t>(head), table.end());
   EXPECT_EQ(result.Lines, expected);
-  EXPECT_EQ(
-      advice.Lines.size(), advice.Suggestions.size() + 3 + [&] {
-        std::size_t same = 0;
-        for (const TSuggestion& s : advice.Suggestions) same += s.Equivalents.empty() ? 0 : 1;
-        return same;
-      }());
+  EXPECT_EQ(advice.Lines.size(), advice.Suggestions.size() + 3);
 
   const TCHNInput carbonAndHydrogen{"C8H9NO", "66.65", "6.99", ""};
   const TCHNResult partial = CalculateCHNWithAdvice(atoms, carbonAndHydrogen, rows, {}, &advice);
