@@ -1,6 +1,7 @@
 #include "chem/formula_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "chem/numbers.h"
@@ -14,25 +15,64 @@ bool IsCountChar(char c) {
   return (c >= '0' && c <= '9') || c == '.';
 }
 
+// The three kinds of brackets; each is closed by its own kind only.
+int OpeningKind(char c) {
+  return c == '(' ? 1 : c == '[' ? 2 : c == '{' ? 3 : 0;
+}
+int ClosingKind(char c) {
+  return c == ')' ? 1 : c == ']' ? 2 : c == '}' ? 3 : 0;
+}
+
+// Length of the hydrate dot starting at `i`, in UTF-8: the middle dot U+00B7 and its look-alikes
+// U+2022 (bullet), U+22C5 (dot operator) and U+2219 (bullet operator); 0 when there is none.
+std::size_t DotLength(std::string_view text, std::size_t i) {
+  static constexpr std::array<std::string_view, 4> kDots = {"\xC2\xB7", "\xE2\x80\xA2",
+                                                            "\xE2\x8B\x85", "\xE2\x88\x99"};
+  for (const std::string_view dot : kDots)
+    if (text.substr(i, dot.size()) == dot) return dot.size();
+  return 0;
+}
+
 class TParser {
  public:
-  TParser(const std::string& text, std::string& error, const TAtomTable& atoms)
-      : Text_(text), Error_(error), Atoms_(atoms), Match_(text.size(), npos) {
-    // The matching ')' of every '(' in one pass; a group's brackets always match inside the
-    // group, so this is the bracket each level's own forward scan would find.
-    std::vector<std::size_t> open;
+  TParser(const std::string& text, std::string& error, const TAtomTable& atoms,
+          std::vector<TSkippedText>* skipped)
+      : Text_(text), Error_(error), Atoms_(atoms), Skipped_(skipped), Match_(text.size(), npos) {
+    // The matching closing bracket of every opening one, in one pass. A closing bracket of a
+    // kind that is not open is an ending character, as a lone ')' is. One of a kind that is
+    // open but not innermost crosses the brackets opened since ("[(])"): those and its own
+    // opening bracket are marked crossed, and reading one of them is the bracket error. Every
+    // matched pair thus nests inside its enclosing pair, so this is the bracket each level's
+    // own forward scan would find.
+    struct TOpen {
+      std::size_t At;
+      int Kind;
+    };
+    std::vector<TOpen> open;
+    std::array<std::size_t, 4> openOfKind{};
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '(') {
-        open.push_back(i);
-      } else if (text[i] == ')' && !open.empty()) {
-        Match_[open.back()] = i;
+      if (const int kind = OpeningKind(text[i])) {
+        open.push_back({i, kind});
+        ++openOfKind[kind];
+      } else if (const int kind = ClosingKind(text[i]); kind != 0 && openOfKind[kind] > 0) {
+        bool crossed = false;
+        while (open.back().Kind != kind) {
+          Match_[open.back().At] = kCrossed;
+          --openOfKind[open.back().Kind];
+          open.pop_back();
+          crossed = true;
+        }
+        Match_[open.back().At] = crossed ? kCrossed : i;
+        --openOfKind[kind];
         open.pop_back();
       }
     }
   }
 
-  // Parses Text_[begin, end) into `level`.
+  // Parses Text_[begin, end) into `level`: its symbols and groups, and after each hydrate dot
+  // one more group holding the part up to the next dot, with the dot's number as multiplier.
   bool Level(TCHNExp& level, std::size_t begin, std::size_t end, int depth) {
+    TCHNExp* part = &level;
     std::string_view pending;
     std::size_t countBegin = 0, countEnd = 0;
     bool haveSymbol = false;
@@ -42,31 +82,43 @@ class TParser {
           countEnd > countBegin
               ? ReadNumber(std::string_view(Text_).substr(countBegin, countEnd - countBegin))
               : 1.0;
-      level.Symbols.push_back({std::string(pending), count});
+      part->Symbols.push_back({std::string(pending), count});
+      haveSymbol = false;
+    };
+    // A part that holds nothing (a dot at the start, two dots in a row) is dropped.
+    auto endPart = [&] {
+      flush();
+      if (part != &level && part->Symbols.empty() && part->Groups.empty()) level.Groups.pop_back();
     };
 
     std::size_t i = begin;
     while (i < end) {
       const char c = Text_[i];
-      if (c == '(') {
+      if (OpeningKind(c) != 0) {
         const std::size_t close = Match_[i];
-        if (close == npos || close >= end) {
+        if (close == npos || close == kCrossed || close >= end) {
           Error_ = kCheckBrackets;
           return false;
         }
-        std::size_t next = close + 1;
-        while (next < end && IsCountChar(Text_[next])) ++next;
+        const std::size_t next = CountEnd(close + 1, end);
         if (close > i + 1) {
           if (depth + 1 > kMaxBracketDepth) {
             Error_ = kNestingTooDeep;
             return false;
           }
-          level.Groups.emplace_back();
-          if (!Level(level.Groups.back(), i + 1, close, depth + 1)) return false;
-          if (next > close + 1)
-            level.Groups.back().Multiplier =
-                ReadNumber(std::string_view(Text_).substr(close + 1, next - close - 1));
+          part->Groups.emplace_back();
+          TCHNExp& group = part->Groups.back();
+          if (!Level(group, i + 1, close, depth + 1)) return false;
+          if (next > close + 1) group.Multiplier = Number(close + 1, next);
         }
+        i = next;
+      } else if (const std::size_t dot = DotLength(Text_, i); dot != 0 && i + dot <= end) {
+        endPart();
+        const std::size_t next = CountEnd(i + dot, end);
+        level.Groups.emplace_back();
+        part = &level.Groups.back();
+        if (next > i + dot) part->Multiplier = Number(i + dot, next);
+        countBegin = countEnd = 0;
         i = next;
       } else if (IsCountChar(c)) {
         if (!haveSymbol) {
@@ -78,35 +130,60 @@ class TParser {
         ++i;
       } else if (IsLetter(c)) {
         flush();
-        const std::size_t length = Atoms_.IsTwoLetterAtom(std::string_view(Text_).substr(
-                                       i, std::min<std::size_t>(2, end - i)))
-                                       ? 2
-                                       : 1;
+        // The second character joins only when it is a letter: a table symbol such as "C1"
+        // must not turn C12 into C1 with 2.
+        const bool two = i + 1 < end && IsLetter(Text_[i + 1]) &&
+                         Atoms_.IsTwoLetterAtom(std::string_view(Text_).substr(i, 2));
+        const std::size_t length = two ? 2 : 1;
         pending = std::string_view(Text_).substr(i, length);
         countBegin = countEnd = 0;
         haveSymbol = true;
         i += length;
       } else {
-        break;  // an ending character: the rest of the level is ignored
+        // An ending character: the rest of the level is ignored.
+        if (Skipped_ != nullptr) RecordSkipped(begin, i, end, depth);
+        break;
       }
     }
-    flush();
+    endPart();
     return true;
   }
 
  private:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kCrossed = npos - 1;
+
+  std::size_t CountEnd(std::size_t from, std::size_t end) const {
+    while (from < end && IsCountChar(Text_[from])) ++from;
+    return from;
+  }
+  double Number(std::size_t from, std::size_t to) const {
+    return ReadNumber(std::string_view(Text_).substr(from, to - from));
+  }
+
+  void RecordSkipped(std::size_t begin, std::size_t stop, std::size_t end, int depth) {
+    TSkippedText skipped;
+    skipped.InGroup = depth > 0;
+    if (skipped.InGroup) skipped.Level = Text_.substr(begin - 1, end - begin + 2);
+    skipped.Read = Text_.substr(begin, stop - begin);
+    skipped.Skipped = Text_.substr(stop, end - stop);
+    Skipped_->push_back(std::move(skipped));
+  }
+
   const std::string& Text_;
   std::string& Error_;
   const TAtomTable& Atoms_;
+  std::vector<TSkippedText>* Skipped_;
   std::vector<std::size_t> Match_;
 };
 
 }  // namespace
 
-bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms) {
+bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms,
+                  std::vector<TSkippedText>* skipped) {
   std::erase(text, ' ');
   exp.Clear();
-  TParser parser(text, error, atoms);
+  if (skipped != nullptr) skipped->clear();
+  TParser parser(text, error, atoms, skipped);
   return parser.Level(exp, 0, text.size(), 0);
 }

@@ -1,16 +1,26 @@
 #pragma once
-// The molecular formula parser: element symbols with counts and bracketed groups with
-// multipliers, nested, into a tree of levels.
+// The molecular formula parser: element symbols with counts, bracketed groups with multipliers,
+// nested, and adduct parts joined by a hydrate dot, into a tree of levels.
 //
 // Grammar, by character class:
-//   letter           A-Z a-z     starts a symbol: one letter, or two when the table holds the
-//                                exact two-letter symbol (Ca with Ca in the table, else C, a)
-//   count character  0-9 and .   a count after a symbol, a multiplier after a group's ')';
-//                                read by the leading-number rule ("1.2.3" is 1.2, "." is 0)
-//   open bracket     (           starts a group, which ends at its matching ')'
-//   anything else                ends the formula quietly (')' without '(' , '+', '*', a tab)
-// Blanks are removed first, wherever they stand. The dot is never a separator: CuSO4.5H2O
-// reads Cu 1, S 1, O 4.5, H 2, O 1. The parser does not check that symbols exist.
+//   letter           A-Z a-z     starts a symbol: one letter, or two when the second is a letter
+//                                and the table holds that exact two-letter symbol (Ca with Ca in
+//                                the table, else C, a)
+//   count character  0-9 and .   a count after a symbol, a multiplier after a group's closing
+//                                bracket or after a hydrate dot; read by the leading-number rule
+//                                ("1.2.3" is 1.2, "." is 0)
+//   open bracket     ( [ {       starts a group, which ends at the matching bracket of its own
+//                                kind: K4[Fe(CN)6]; brackets of two kinds that cross ("[(])")
+//                                are the bracket error
+//   hydrate dot      U+00B7 "·" and its look-alikes U+2022, U+22C5, U+2219 (in UTF-8): ends
+//                                the part before it; the number right after it multiplies the
+//                                part up to the next dot or the end of the level. CuSO4·5H2O is
+//                                CuSO4 + 5 H2O, C8H9NO·0.5H2O adds half a water
+//   anything else                ends the formula (or the group it stands in) quietly: a
+//                                closing bracket of a kind not open, '+', '*', a tab
+// Blanks are removed first, wherever they stand. The ASCII dot is never a separator:
+// CuSO4.5H2O reads Cu 1, S 1, O 4.5, H 2, O 1, and CuSO4*5H2O ends at the '*'. The parser does
+// not check that symbols exist.
 
 #include <memory>
 #include <string>
@@ -45,12 +55,27 @@ struct TCHNExp {
   }
 };
 
+// Text that reading left out: an ending character ended the formula, or a bracketed group, with
+// text left in it. The texts are those of the formula with its blanks removed.
+//   CuSO4*5H2O  -> Read "CuSO4", Skipped "*5H2O"
+//   (H+O)2N     -> InGroup, Level "(H+O)", Read "H", Skipped "+O"
+struct TSkippedText {
+  bool InGroup = false;
+  std::string Level;    // the group with its brackets; empty for the formula itself
+  std::string Read;     // what was read of the formula or group before the ending character
+  std::string Skipped;  // from the ending character to the end of the formula or group
+};
+
 // Parses `text` into `exp` (cleared first). Returns true when the formula was read, up to an
-// ending character if any; `error` is then left untouched. Returns false on a syntax error,
-// with `error` set to kCheckBrackets (a '(' without its ')'), kCountBeforeSymbol (a digit or
-// '.' before any symbol of its level: "2H2O", "(2H)") or kNestingTooDeep; `exp` then holds
-// what was read before the error and is not to be used.
-//   C2(H2O)3N -> Symbols {C 2, N 1}, one group {H 2, O 1} with Multiplier 3.
+// ending character if any; `error` is then left untouched, and `skipped` (when given; cleared
+// first) receives each place where reading left text out, in reading order. Returns false on a
+// syntax error, with `error` set to kCheckBrackets (an opening bracket without its closing one,
+// or brackets that cross), kCountBeforeSymbol (a digit or '.' before any symbol of its level:
+// "2H2O", "(2H)") or kNestingTooDeep; `exp` then holds what was read before the error and is
+// not to be used.
+//   C2(H2O)3N   -> Symbols {C 2, N 1}, one group {H 2, O 1} with Multiplier 3.
+//   CuSO4·5H2O  -> Symbols {Cu 1, S 1, O 4}, one group {H 2, O 1} with Multiplier 5.
 // A count beyond the range of a double (H followed by 400 digits) throws TFloatFault; counts
 // have no exponent, so "H1e400" is H 1 and a symbol e with 400.
-bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms);
+bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms,
+                  std::vector<TSkippedText>* skipped = nullptr);

@@ -61,6 +61,51 @@ TEST(ParseFormula, ReadsSymbolsCountsAndGroups) {
       {"(C)(N)2", "(C1)*1 (N1)*2"},
       {"(H+O)2N", "N1 (H1)*2"},  // an ending character ends only its group
       {"C1e5", "C1 e5"},         // counts have no exponent
+      // Square and curly brackets, each closed by its own kind, nested in any order.
+      {"K4[Cu(CN)6]", "K4 (Cu1 (C1 N1)*6)*1"},
+      {"[Cu(NH3)4]SO4", "S1 O4 (Cu1 (N1 H3)*4)*1"},
+      {"{[Cu]2}3", "((Cu1)*2)*3"},
+      {"[H2O]0.5", "(H2 O1)*0.5"},
+      {"[]2{}", ""},
+      {"C6H6]", "C6 H6"},       // a closing bracket of a kind not open ends the formula
+      {"(H2O])", "(H2 O1)*1"},  // ... or the group it stands in
+      // The hydrate dot and its look-alikes: the number after it multiplies the part up to the
+      // next dot.
+      {"CuSO4\xC2\xB7"
+       "5H2O",
+       "Cu1 S1 O4 (H2 O1)*5"},
+      {"CuSO4\xE2\x80\xA2"
+       "5H2O",
+       "Cu1 S1 O4 (H2 O1)*5"},
+      {"CuSO4\xE2\x8B\x85"
+       "5H2O",
+       "Cu1 S1 O4 (H2 O1)*5"},
+      {"CuSO4\xE2\x88\x99"
+       "5H2O",
+       "Cu1 S1 O4 (H2 O1)*5"},
+      {"CuSO4\xC2\xB7"
+       "H2O",
+       "Cu1 S1 O4 (H2 O1)*1"},
+      {"C8H9NO\xC2\xB7"
+       "0.5H2O",
+       "C8 H9 N1 O1 (H2 O1)*0.5"},
+      {"CaCl2\xC2\xB7"
+       "2H2O\xC2\xB7"
+       ".5H2O",
+       "Ca1 Cl2 (H2 O1)*2 (H2 O1)*0.5"},
+      {"CuSO4\xC2\xB7"
+       "5(H2O)",
+       "Cu1 S1 O4 ((H2 O1)*1)*5"},
+      {"(CuSO4\xC2\xB7"
+       "5H2O)2",
+       "(Cu1 S1 O4 (H2 O1)*5)*2"},
+      {"\xC2\xB7"
+       "H2O\xC2\xB7\xC2\xB7",
+       "(H2 O1)*1"},  // empty parts add nothing
+      {"CuSO4 \xC2\xB7"
+       " 5 H2O",
+       "Cu1 S1 O4 (H2 O1)*5"},
+      {"C\xC2", "C1"},  // half a dot is an ending character
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
@@ -89,6 +134,21 @@ TEST(ParseFormula, ReportsSyntaxErrors) {
       {"(", kCheckBrackets},
       {"C((H)", kCheckBrackets},
       {"(H2O)3(2H)(", kCountBeforeSymbol},  // the first error met is reported
+      // Brackets of two kinds that cross, or a bracket left open by one of another kind.
+      {"[(])", kCheckBrackets},
+      {"C[H(O]2)", kCheckBrackets},
+      {"{[(])}", kCheckBrackets},
+      {"[H+(])", kCheckBrackets},
+      {"[H2O", kCheckBrackets},
+      {"{H2O)", kCheckBrackets},
+      {"(H2O]", kCheckBrackets},
+      {"CuSO4\xC2\xB7"
+       "(H2O",
+       kCheckBrackets},
+      {"CuSO4\xC2\xB7"
+       "5(2H)",
+       kCountBeforeSymbol},
+      {std::string(1001, '[') + "H" + std::string(1001, ']'), kNestingTooDeep},
       {std::string(1000, '(') + "H" + std::string(1000, ')'), nullptr},
       {std::string(1001, '(') + "H" + std::string(1001, ')'), kNestingTooDeep},
       {std::string(100000, '(') + "H" + std::string(100000, ')'), kNestingTooDeep},
@@ -131,6 +191,54 @@ TEST(ParseFormula, CountBeyondADoubleIsAFloatFault) {
   std::string error;
   EXPECT_THROW(ParseFormula(exp, "H" + std::string(400, '9'), error, atoms), TFloatFault);
   EXPECT_THROW(ParseFormula(exp, "(H)" + std::string(400, '9'), error, atoms), TFloatFault);
+}
+
+TEST(ParseFormula, TheSecondCharacterOfASymbolIsALetter) {
+  // A table that holds a symbol with a digit in it: C12 is still carbon with 12.
+  TAtomTable atoms;
+  LoadAtomsFromText("Symbol Mass Name\nC1 99 Odd\nC 12.011 Carbon\nCa 40.078 Calcium\n", "odd",
+                    atoms);
+  for (const auto& [formula, tree] : {std::pair{"C12", "C12"}, {"C1", "C1"}, {"Ca2", "Ca2"}}) {
+    SCOPED_TRACE(formula);
+    TCHNExp exp;
+    std::string error;
+    ASSERT_TRUE(ParseFormula(exp, formula, error, atoms));
+    EXPECT_EQ(Dump(exp), tree);
+  }
+}
+
+TEST(ParseFormula, ReportsWhatItLeftOut) {
+  const TAtomTable atoms = FixtureTable();
+  const struct {
+    const char* Formula;
+    std::vector<std::string> Skipped;  // "group|read|skipped", group empty at the top level
+  } cases[] = {
+      {"C6H6", {}},
+      {"C6H6 ", {}},
+      {"CuSO4*5H2O", {"|CuSO4|*5H2O"}},
+      {"CuSO4 * 5H2O", {"|CuSO4|*5H2O"}},  // blanks are gone before reading
+      {"C6H6)", {"|C6H6|)"}},
+      {"(H+O)2N", {"(H+O)|H|+O"}},
+      {"(H+O)2[N-C]*Cl", {"(H+O)|H|+O", "[N-C]|N|-C", "|(H+O)2[N-C]|*Cl"}},
+      {"CuSO4\xC2\xB7"
+       "5H2O+",
+       {"|CuSO4\xC2\xB7"
+        "5H2O|+"}},
+      {"2H2O*", {}},  // an error: nothing is reported
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    TCHNExp exp;
+    std::string error;
+    std::vector<TSkippedText> skipped{{true, "stale", "stale", "stale"}};
+    ParseFormula(exp, c.Formula, error, atoms, &skipped);
+    std::vector<std::string> texts;
+    for (const TSkippedText& s : skipped) {
+      EXPECT_EQ(s.InGroup, !s.Level.empty());
+      texts.push_back(s.Level + "|" + s.Read + "|" + s.Skipped);
+    }
+    EXPECT_EQ(texts, c.Skipped);
+  }
 }
 
 }  // namespace
