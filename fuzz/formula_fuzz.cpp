@@ -1,9 +1,10 @@
-// The formula parser and every composition operation on what it parsed.
+// The formula parser, as the commands read a formula (notes on left-out text, the refusal of a
+// formula without atoms), and every composition operation on what it parsed.
 #include <cstdint>
 #include <string>
 
 #include "chem/composition.h"
-#include "chem/formula_parser.h"
+#include "chem/formula_reading.h"
 #include "fuzz_table.h"
 #include "log/float_fault.h"
 
@@ -12,14 +13,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   ClearFloatFaults();
   try {
-    TCHNExp exp;
-    std::string error;
-    if (!ParseFormula(exp, text, error, atoms)) return 0;
+    const TFormulaReading reading = ReadFormula(text, atoms);
+    if (reading.Refusal) return 0;
+    const TCHNExp& exp = reading.Exp;
     std::string notes;
     MolecularWeight(exp, notes, atoms);
-    FormulaText(exp, "");
+    // The stored text of a formula reads back as the same composition.
+    const std::string stored = FormulaText(exp, "");
     CHNMasses(exp, atoms);
     if (notes.empty()) CompositionReport(exp, atoms);
+    TCHNExp again;
+    std::string error;
+    if (!ParseFormula(again, stored, error, atoms)) __builtin_trap();
   } catch (const TFloatFault&) {
     // A count beyond a double: the command's expected refusal.
   }

@@ -1,0 +1,43 @@
+#pragma once
+// Reading the formula a command is given: the parse, the notes on text it did not read, and
+// the refusal of a formula without atoms. Calculate CHN and Calculate Mass both start here, so
+// the window and the terminal refuse and note the same things in the same words.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chem/element_table.h"
+#include "chem/formula_parser.h"
+
+// A formula that holds no atom: empty, blanks only, "()", "C0".
+inline constexpr const char* kNoAtoms = "The formula has no atoms: there is nothing to calculate!";
+
+struct TFormulaReading {
+  TCHNExp Exp;
+  // Set when the command must stop: the parser's message, or kNoAtoms. Exp is then not to be
+  // used.
+  std::optional<std::string> Refusal;
+  // One line per place where reading left text out (SkippedTextNote), in reading order; kept
+  // with a refusal for lack of atoms, since the left-out text is often why ("+H2O").
+  std::vector<std::string> Notes;
+};
+
+// Parses `text`; refuses it on a syntax error, or when every element count of its composition
+// is 0. Undefined symbols are not checked here: each command reports them its own way.
+//   "CuSO4*5H2O" -> Exp CuSO4, Notes {"The formula was read up to \"CuSO4\"; \"*5H2O\" was not
+//                   read."}
+//   "C0", "()"   -> Refusal kNoAtoms
+// A count beyond the range of a double throws TFloatFault, as ParseFormula does.
+TFormulaReading ReadFormula(const std::string& text, const TAtomTable& atoms);
+
+// The note on left-out text:
+//   The formula was read up to "CuSO4"; "*5H2O" was not read.
+//   The group "(H+O)" was read up to "H"; "+O" was not read.
+std::string SkippedTextNote(const TSkippedText& skipped);
+
+// `text` as a note quotes it: at most 40 characters (UTF-8 sequences kept whole), the cut
+// marked with "..." at the end, or at the start when `keepEnd`; control characters written as
+// \t, \n, \r or \xHH so that the note stays one visible line.
+std::string NoteQuote(std::string_view text, bool keepEnd = false);
