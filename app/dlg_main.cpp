@@ -438,7 +438,9 @@ void TdlgMain::bbCalclClick() {
                         eH->text().toStdString(), eN->text().toStdString()};
   const TCHNResult result =
       CalculateCHNWithAdvice(Atoms, input, SolventRows(), {}, &Advice, &Candidates);
-  mMemo->setPlainText(JoinLines(result.Lines));
+  std::vector<std::string> memo = result.Notes;
+  memo.insert(memo.end(), result.Lines.begin(), result.Lines.end());
+  mMemo->setPlainText(JoinLines(memo));
   // A failed run leaves no figures of an earlier formula to be copied for this one.
   eCHN->setText(result.CHNText ? QString::fromStdString(*result.CHNText) : QString());
   if (result.Fault) ShowExceptionMessage(QString::fromStdString(*result.Fault));

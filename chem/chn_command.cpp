@@ -1,6 +1,9 @@
 #include "chem/chn_command.h"
 
-#include "chem/formula_parser.h"
+#include <charconv>
+#include <string_view>
+
+#include "chem/formula_reading.h"
 #include "chem/monoisotopic_mass.h"
 #include "chem/numbers.h"
 #include "log/float_fault.h"
@@ -22,19 +25,76 @@ void AddMemoText(std::vector<std::string>& lines, const std::string& text) {
 
 namespace {
 
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A found percentage as typed: 0 when not measured (empty), else its value. A refused text
+// adds its line to `refusals`; text after the number adds a note.
+double ReadFound(const char* element, const std::string& typed, std::vector<std::string>& refusals,
+                 std::vector<std::string>& notes) {
+  const std::string_view text = Trimmed(typed);
+  if (text.empty()) return 0.0;
+  std::size_t length = 0;
+  const double percent = ReadTypedNumber(text, &length);
+  const std::string name = std::string("Found ") + element;
+  if (length == 0) {
+    refusals.push_back(name + " is not a number: " + NoteQuote(text));
+    return 0.0;
+  }
+  if (!(percent >= 0.0 && percent <= 100.0)) {
+    refusals.push_back(name + " is outside 0 to 100: " + NoteQuote(text.substr(0, length)));
+    return 0.0;
+  }
+  if (length < text.size())
+    notes.push_back(name + " was read as " + FormatGeneral(percent) + "; \"" +
+                    NoteQuote(text.substr(length)) + "\" was not read.");
+  return percent;
+}
+
+// The shortest text with '.' that ReadNumber reads back as `value`.
+std::string RoundTripText(double value) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+// "0.0000", unless that would run past 20 characters (a found value near 0 makes the delta
+// huge): then the general format, 9.6088E305 rather than 306 digits.
+std::string DeltaText(double value) {
+  std::string text = FormatF4(value);
+  return text.size() > 20 ? FormatGeneral(value) : text;
+}
+
 void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStage& finalStage,
             TCHNResult& result) {
-  TCHNExp exp;
-  std::string error;
-  if (!ParseFormula(exp, input.Formula, error, atoms)) {
-    result.Lines.push_back(error);
+  TFormulaReading reading = ReadFormula(input.Formula, atoms);
+  result.Notes = std::move(reading.Notes);
+  if (reading.Refusal) {
+    result.Lines.push_back(*reading.Refusal);
     result.InputError = true;
     return;
   }
+  const TCHNExp& exp = reading.Exp;
   std::string notes;
   MolecularWeight(exp, notes, atoms);
   if (!notes.empty()) {
-    result.Lines.push_back(notes);
+    AddMemoText(result.Lines, notes);
+    result.InputError = true;
+    return;
+  }
+  std::vector<std::string> refusals;
+  const double pC = ReadFound("C", input.C, refusals, result.Notes);
+  const double pH = ReadFound("H", input.H, refusals, result.Notes);
+  const double pN = ReadFound("N", input.N, refusals, result.Notes);
+  if (!refusals.empty()) {
+    result.Lines = std::move(refusals);
     result.InputError = true;
     return;
   }
@@ -56,9 +116,11 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
   if (const auto monoisotopic = MonoisotopicMass(SumAtoms(exp), atoms))
     result.Lines.push_back("Monoisotopic Mass: " + FormatF4(*monoisotopic));
 
-  const double oC = ReadNumber(input.C) * 0.01;
-  const double oH = ReadNumber(input.H) * 0.01;
-  const double oN = ReadNumber(input.N) * 0.01;
+  result.ReadInput =
+      TCHNInput{input.Formula, RoundTripText(pC), RoundTripText(pH), RoundTripText(pN)};
+  const double oC = pC * 0.01;
+  const double oH = pH * 0.01;
+  const double oN = pN * 0.01;
   const struct {
     const char* Name;
     double Mass;
@@ -69,12 +131,12 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
     const double value = delta.Mass / delta.Observed - mw;
     CheckFloatFaults();
     result.Lines.push_back(std::string("Delta molecular weight (") + delta.Name +
-                           "): " + FormatF4(value));
+                           "): " + DeltaText(value));
   }
 
   if (oC * oH * oN != 0.0 && finalStage) {
     CheckFloatFaults();
-    finalStage(TCHNStage{input, masses, oC, oH, oN}, result);
+    finalStage(TCHNStage{*result.ReadInput, masses, oC, oH, oN}, result);
   }
   CheckFloatFaults();
 }

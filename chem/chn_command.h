@@ -11,8 +11,11 @@
 #include "chem/composition.h"
 #include "chem/element_table.h"
 
-// What the user typed: the formula and the observed C, H and N percentages, as texts. The
-// observed texts are read by the leading-number rule ("" or "abc" give 0, "45,3" gives 45).
+// What the user typed: the formula and the observed (found) C, H and N percentages, as texts.
+// A found text is read with ReadTypedNumber, so the user's decimal separator serves beside '.'
+// ("66,65" under a comma separator is 66.65). Empty or blank means not measured; a text that
+// does not start with a number, or a number outside 0 to 100, is refused with a line naming
+// the element; text after the number is noted and left out.
 struct TCHNInput {
   std::string Formula;
   std::string C;
@@ -28,9 +31,20 @@ struct TCHNResult {
   std::optional<std::string> CHNText;
   // The C, H and N masses and the molecular weight (daltons) behind CHNText, set with it.
   std::optional<TCHNMasses> Masses;
-  // True when the command stopped at an input error: the parser's message or the
-  // undefined-atom notes, which then are the last (and only) line of Lines.
+  // True when the command stopped at an input error, whose lines are then all of Lines: the
+  // parser's message, kFormulaHasNoAtoms, the undefined atoms (one line each, "Undefined atom:
+  // Xx"), or the refused found values (one line each: "Found C is not a number: abc", "Found N is
+  // outside 0 to 100: 150").
   bool InputError = false;
+  // What the command read only in part, one line each, printed apart from Lines (the window
+  // above them, the terminal on stderr): text of the formula that was not read (SkippedTextNote)
+  // and text after a found value ("Found C was read as 66.65; \"abc\" was not read.").
+  std::vector<std::string> Notes;
+  // The input as the command read it, once the found values passed: the formula as typed and
+  // each found text as the number it was read as, with '.' and as many digits as give the same
+  // double ("66,65" under a comma separator is "66.65"; "0" when not measured). What a later
+  // stage reads again with ReadNumber is then what the command used.
+  std::optional<TCHNInput> ReadInput;
   // Set when a floating-point fault stopped the command: its message ("Floating point
   // overflow", ...). The lines added before it stay in Lines; the fault is not one of them.
   std::optional<std::string> Fault;
@@ -38,6 +52,9 @@ struct TCHNResult {
 
 // What the final stage (the solvent fit) is given when all three observed values are non-zero.
 struct TCHNStage {
+  // The formula as typed; the found texts as the command read them, written with '.' and as
+  // many digits as give the same double, so a stage that reads them again with ReadNumber gets
+  // the very values OC, OH and ON come from.
   const TCHNInput& Input;
   const TCHNMasses& Masses;  // of the compound, daltons; MolecularWeight never 0
   double OC, OH, ON;         // observed fractions (percent × 0.01)

@@ -32,7 +32,7 @@ std::string FormulaText(const TCHNExp& exp, const std::string& separator) {
   std::string text;
   for (const TElementCount& entry : composition.Items()) {
     text += entry.Symbol;
-    if (entry.Count != 1.0) text += FormatGeneral(entry.Count);
+    if (entry.Count != 1.0) text += FormatGeneral(entry.Count, '.');
     text += separator;
   }
   return text;
@@ -45,6 +45,7 @@ double MolecularWeight(const TCHNExp& exp, std::string& notes, const TAtomTable&
     if (const TAtomIni* atom = atoms.FindAtom(entry.Symbol)) {
       sum += entry.Count * atom->Mass;
     } else {
+      if (!notes.empty()) notes += '\n';
       notes += "Undefined atom: " + entry.Symbol;
     }
   }
@@ -84,6 +85,13 @@ std::string CompositionReport(const TCHNExp& exp, const TAtomTable& atoms) {
     text += entry.Symbol + ": " + FormatF2(mass / weight * 100.0) + "; ";
   }
   return text;
+}
+
+bool HasAtoms(const TCHNExp& exp) {
+  const TComposition composition = SumAtoms(exp);
+  for (const TElementCount& item : composition.Items())
+    if (item.Count > 0.0) return true;
+  return false;
 }
 
 void PadText(std::string& text, std::size_t width, char fill) {

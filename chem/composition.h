@@ -38,6 +38,8 @@ void SumAtoms(const TCHNExp& exp, TComposition& target);
 
 // Symbol, count in the general format unless it is exactly 1, separator; per element in
 // composition order. CH3CH2OH -> "C2H6O", C2(H2O)3N -> "C2NH6O3", "" for an empty formula.
+// The text is a formula that is stored and read again, so its counts keep '.' as the decimal
+// point whatever the user's separator: (H2O)0.5 -> "HO0.5".
 std::string FormulaText(const TCHNExp& exp, const std::string& separator);
 
 // The composition in Hill order: C first and H second when the formula holds carbon, then
@@ -47,8 +49,9 @@ std::string FormulaText(const TCHNExp& exp, const std::string& separator);
 std::string HillFormula(const TComposition& composition);
 
 // Sum of count × atomic mass, daltons (0 for an empty formula). For each symbol the table
-// lacks, appends "Undefined atom: " + symbol to `notes` (nothing between two notes; `notes` is
-// not emptied first) and adds nothing to the sum.
+// lacks, appends "Undefined atom: " + symbol to `notes`, on a line of its own when `notes`
+// already holds text (`notes` is not emptied first), and adds nothing to the sum.
+//   CQJ without Q and J -> notes "Undefined atom: Q\nUndefined atom: J"
 double MolecularWeight(const TCHNExp& exp, std::string& notes, const TAtomTable& atoms);
 
 // Masses of carbon, hydrogen and nitrogen in one formula unit (count × atomic mass of the
@@ -67,6 +70,10 @@ TCHNMasses CHNMasses(const TCHNExp& exp, const TAtomTable& atoms);
 // "): \r\n  " + per element symbol, ": ", mass percent in "0.00" and "; ".
 //   C6H6 -> "Calculated (C6 H6 ): \r\n  C: 92.26; H: 7.74; "
 std::string CompositionReport(const TCHNExp& exp, const TAtomTable& atoms);
+
+// True when the formula holds at least one element with a total count above 0: "H2O", but
+// not "", "  ", "()", "C0" or "C0(H)0".
+bool HasAtoms(const TCHNExp& exp);
 
 // Fills `text` up to `width` characters with `fill`; a longer text gets exactly one `fill`.
 //   ("ab", 5, '.') -> "ab...", ("abcde", 5) -> unchanged, ("Composition", 3, '_') -> "Composition_"

@@ -69,10 +69,6 @@ TFormulaReading ReadFormula(const std::string& text, const TAtomTable& atoms) {
     return reading;
   }
   for (const TSkippedText& place : skipped) reading.Notes.push_back(SkippedTextNote(place));
-  bool anyAtom = false;
-  const TComposition composition = SumAtoms(reading.Exp);
-  for (const TElementCount& entry : composition.Items())
-    if (entry.Count != 0.0) anyAtom = true;
-  if (!anyAtom) reading.Refusal = kNoAtoms;
+  if (!HasAtoms(reading.Exp)) reading.Refusal = kFormulaHasNoAtoms;
   return reading;
 }

@@ -12,12 +12,13 @@
 #include "chem/formula_parser.h"
 
 // A formula that holds no atom: empty, blanks only, "()", "C0".
-inline constexpr const char* kNoAtoms = "The formula has no atoms: there is nothing to calculate!";
+inline constexpr const char* kFormulaHasNoAtoms =
+    "The formula has no atoms: there is nothing to calculate!";
 
 struct TFormulaReading {
   TCHNExp Exp;
-  // Set when the command must stop: the parser's message, or kNoAtoms. Exp is then not to be
-  // used.
+  // Set when the command must stop: the parser's message, or kFormulaHasNoAtoms. Exp is then not to
+  // be used.
   std::optional<std::string> Refusal;
   // One line per place where reading left text out (SkippedTextNote), in reading order; kept
   // with a refusal for lack of atoms, since the left-out text is often why ("+H2O").
@@ -28,7 +29,7 @@ struct TFormulaReading {
 // is 0. Undefined symbols are not checked here: each command reports them its own way.
 //   "CuSO4*5H2O" -> Exp CuSO4, Notes {"The formula was read up to \"CuSO4\"; \"*5H2O\" was not
 //                   read."}
-//   "C0", "()"   -> Refusal kNoAtoms
+//   "C0", "()"   -> Refusal kFormulaHasNoAtoms
 // A count beyond the range of a double throws TFloatFault, as ParseFormula does.
 TFormulaReading ReadFormula(const std::string& text, const TAtomTable& atoms);
 

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -28,14 +29,15 @@ struct TNumberSpan {
   std::size_t End = 0;
 };
 
-TNumberSpan FindLeadingNumber(std::string_view text) {
+// `point` is a second character taken as the decimal point beside '.'.
+TNumberSpan FindLeadingNumber(std::string_view text, char point = '.') {
   std::size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;
   const std::size_t begin = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
   while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
+  if (i < text.size() && (text[i] == '.' || text[i] == point)) {
     ++i;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
@@ -64,15 +66,29 @@ std::size_t LeadingNumberLength(std::string_view text) {
   return span.End == span.Begin ? 0 : span.End;
 }
 
-double ReadNumber(std::string_view text) {
-  const TNumberSpan span = FindLeadingNumber(text);
+namespace {
+
+double ReadSpan(std::string_view text, const TNumberSpan& span, char point) {
   if (span.End == span.Begin) return 0.0;
-  const std::string number(text.substr(span.Begin, span.End - span.Begin));
+  std::string number(text.substr(span.Begin, span.End - span.Begin));
+  if (point != '.') std::replace(number.begin(), number.end(), point, '.');
   errno = 0;
   const double value = strtod_l(number.c_str(), nullptr, CLocale());
   if (errno == ERANGE && std::isinf(value)) RaiseFloatFault(kFloatOverflow);
   // strtod flags underflow (and, for some inputs, inexact) results; neither is a fault.
   return value;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text) {
+  return ReadSpan(text, FindLeadingNumber(text), '.');
+}
+
+double ReadTypedNumber(std::string_view text, std::size_t* length) {
+  const TNumberSpan span = FindLeadingNumber(text, gDecimalSeparator);
+  if (length != nullptr) *length = span.End == span.Begin ? 0 : span.End;
+  return ReadSpan(text, span, gDecimalSeparator);
 }
 
 void SetDecimalSeparator(char separator) {
@@ -84,15 +100,19 @@ char DecimalSeparator() {
 
 namespace {
 
-std::string WithSeparator(std::string text) {
+std::string WithSeparator(std::string text, char separator = gDecimalSeparator) {
   for (char& c : text)
-    if (c == '.') c = gDecimalSeparator;
+    if (c == '.') c = separator;
   return text;
 }
 
 }  // namespace
 
 std::string FormatGeneral(double value) {
+  return FormatGeneral(value, gDecimalSeparator);
+}
+
+std::string FormatGeneral(double value, char separator) {
   if (!std::isfinite(value)) RaiseFloatFault(std::isnan(value) ? kFloatInvalid : kFloatOverflow);
   if (value == 0.0) return "0";
   // 15 significant digits, as d.dddddddddddddde±x.
@@ -127,7 +147,7 @@ std::string FormatGeneral(double value) {
     if (digits.size() > 1) out += "." + digits.substr(1);
     out += "E" + std::to_string(exponent);
   }
-  return WithSeparator(negative ? "-" + out : out);
+  return WithSeparator(negative ? "-" + out : out, separator);
 }
 
 std::string FormatFixed(double value, int decimals) {

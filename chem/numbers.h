@@ -19,6 +19,14 @@ double ReadNumber(std::string_view text);
 // included; 0 when there is none.
 std::size_t LeadingNumberLength(std::string_view text);
 
+// A number the user typed into a field (a found percentage, the combining width): the
+// leading-number rule with the user's decimal separator accepted beside '.', one of the two
+// as the decimal point. With ',' as the separator "66,65" and "66.65" are both 66.65 and
+// "1,5.5" is 1.5; with '.' "45,3" is 45. `length` (when given) receives the length of the
+// number, leading white space included, 0 when there is none. Formulas are not typed numbers:
+// their counts keep ReadNumber and '.'.
+double ReadTypedNumber(std::string_view text, std::size_t* length = nullptr);
+
 // The user's decimal separator, '.' until the front end sets another.
 void SetDecimalSeparator(char separator);
 char DecimalSeparator();
@@ -28,6 +36,9 @@ char DecimalSeparator();
 // "E" and the exponent without leading zeros. 78.114 -> "78.114", 1 -> "1", 0.5 -> "0.5",
 // 1e-6 -> "1E-6", 1e20 -> "1E20", 12.0000000000001 -> "12".
 std::string FormatGeneral(double value);
+// The same with `separator` in place of the user's: formulas that are stored and read again
+// keep '.' (FormatGeneral(0.5, '.') is "0.5" whatever the user's separator).
+std::string FormatGeneral(double value, char separator);
 
 // Fixed format with exactly `decimals` decimals and at least one integer digit, rounded to
 // nearest from the value's exact binary expansion (a value exactly halfway, such as 0.125,

@@ -94,11 +94,12 @@ bool PrintChn(const TFormulaItem& item, const TCHNResult& result, const TSolvate
   } else {
     if (item.Batch) PrintLine("# " + item.Text);
     if (result.CHNText) PrintLine(*result.CHNText);
-    PrintLines(result.InputError
-                   ? std::vector<std::string>(result.Lines.begin(), result.Lines.end() - 1)
-                   : result.Lines);
+    if (!result.InputError) PrintLines(result.Lines);
   }
-  if (result.InputError) ComplainAbout(item, result.Lines.back());
+  // What was read only in part, and every line of a refusal, go to stderr.
+  for (const std::string& note : result.Notes) ComplainAbout(item, note);
+  if (result.InputError)
+    for (const std::string& line : result.Lines) ComplainAbout(item, line);
   if (result.Fault) ComplainAbout(item, *result.Fault);
   return !failed;
 }

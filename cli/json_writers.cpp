@@ -81,9 +81,13 @@ TJson ChnJson(const std::string& formula, const TCHNResult& result) {
   json["formula"] = formula;
   std::vector<std::string> lines = result.Lines;
   if (result.InputError && !lines.empty()) {
-    json["error"] = lines.back();
-    lines.pop_back();
+    // A refusal may take several lines (one per undefined atom or refused found value).
+    std::string error;
+    for (const std::string& line : lines) error += (error.empty() ? "" : "\n") + line;
+    json["error"] = error;
+    lines.clear();
   }
+  if (!result.Notes.empty()) json["notes"] = result.Notes;
   if (result.Fault) json["fault"] = *result.Fault;
   json["lines"] = lines;
   if (result.CHNText && result.Masses) {

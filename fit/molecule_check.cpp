@@ -29,10 +29,3 @@ std::optional<std::string> CheckMolecule(const std::string& name, const std::str
   }
   return FormulaText(exp, "");
 }
-
-bool HasAtoms(const TCHNExp& exp) {
-  const TComposition composition = SumAtoms(exp);
-  for (const TElementCount& item : composition.Items())
-    if (item.Count > 0.0) return true;
-  return false;
-}

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "chem/composition.h"
 #include "chem/element_table.h"
 #include "chem/formula_parser.h"
 #include "log/log.h"
@@ -13,20 +14,16 @@ inline constexpr const char* kFillTheFields = "Please, fill the fields!";
 inline constexpr const char* kNoAtoms =
     "The formula has no atoms: a molecule needs at least one element with a count above 0!";
 
-// True when the formula holds at least one element with a total count above 0: "H2O", but
-// not "", "  ", "()" or "C0".
-bool HasAtoms(const TCHNExp& exp);
-
 // Returns the normalised formula (FormulaText without separator: each element once, in
 // composition order, with its total count, a count of 1 left out), or nullopt after reporting
 // the first failing check through log.Error (two log entries and the "Error" box):
 //   1. `name` or `formula` empty: kFillTheFields (blanks count as filled; nothing is trimmed);
 //   2. the formula does not parse: the parser's message;
-//   3. symbols the table lacks: "Undefined atom: " + symbol for each, run together;
+//   3. symbols the table lacks: "Undefined atom: " + symbol for each, one a line;
 //   4. a formula without atoms (HasAtoms): kNoAtoms, since a molecule that weighs nothing
 //      cannot be held in a sample.
 //   CH3COCH3 -> "C3H6O", CH3CN -> "C2H3N", C2(H2O)3N -> "C2NH6O3", "  " -> kNoAtoms reported,
-//   CQJ without Q and J in the table -> "Undefined atom: QUndefined atom: J" reported.
+//   CQJ without Q and J in the table -> "Undefined atom: Q\nUndefined atom: J" reported.
 // A floating-point fault in the formula's counts or weight (a count of 400 digits) throws
 // TFloatFault without a report.
 std::optional<std::string> CheckMolecule(const std::string& name, const std::string& formula,

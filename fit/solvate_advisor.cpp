@@ -549,14 +549,15 @@ TCHNResult CalculateCHNWithAdvice(const TAtomTable& atoms, const TCHNInput& inpu
   TCHNResult result =
       CalculateCHN(atoms, input, [&](const TCHNStage& stage, TCHNResult& stageResult) {
         staged = true;
-        advice = AdviseSolvates(atoms, input, rows, options);
+        advice = AdviseSolvates(atoms, stage.Input, rows, options);
         stageResult.Lines.insert(stageResult.Lines.end(), advice.Lines.begin(), advice.Lines.end());
         SolventFinalStage(atoms, stage, rows, candidates, stageResult);
       });
   if (!staged && !result.InputError && !result.Fault) {
     try {
       ClearFloatFaults();
-      advice = AdviseSolvates(atoms, input, rows, options);
+      // The found values as Calculate CHN read them (the user's decimal separator included).
+      advice = AdviseSolvates(atoms, result.ReadInput.value_or(input), rows, options);
       result.Lines.insert(result.Lines.end(), advice.Lines.begin(), advice.Lines.end());
     } catch (const TFloatFault& fault) {
       result.Fault = fault.what();

@@ -8,10 +8,15 @@
 
 #include <QCollator>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <clocale>
 
+#include "app/zelmora_application.h"
+#include "chem/numbers.h"
 #include "fit/molecule_check.h"
+#include "tests/support/comma_locale.h"
 #include "ui_driver.h"
 
 namespace {
@@ -102,7 +107,7 @@ TEST_F(AddMoleculeTest, ARefusedMoleculeShowsOneErrorBoxIsLoggedAndKeepsTheDialo
       {"Water", "(H2O", "Please, check brackets!"},
       {"Water", "2H2O", "Number of fragments should follow the fragment!"},
       {"Odd", "CH3Q", "Undefined atom: Q"},
-      {"Odd", "CQJ", "Undefined atom: QUndefined atom: J"},
+      {"Odd", "CQJ", "Undefined atom: Q\nUndefined atom: J"},
       {"Odd", "(QJ", "Please, check brackets!"},  // the syntax error comes first
       {"Nothing", "   ", kNoAtoms},               // blanks parse to a molecule without atoms
   };
@@ -159,6 +164,64 @@ TEST_F(AddMoleculeTest, CancelAndEscapeAddNothing) {
     });
     EXPECT_EQ(Window->lvAdds->rowCount(), 11);
   }
+  EXPECT_TRUE(Watcher.Boxes().empty());
+}
+
+// A German user: the comma is the decimal separator of the locale (the C library's, as
+// QApplication sets it from the environment, and Qt's), as the program reads it at start.
+class CommaLocaleTest : public AddMoleculeTest {
+ protected:
+  void SetUp() override {
+    Previous = QLocale();
+    ASSERT_NE(std::setlocale(LC_NUMERIC, ztest::UseCommaLocale().c_str()), nullptr);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    UseUserDecimalSeparator();
+    ASSERT_EQ(DecimalSeparator(), ',');
+    AddMoleculeTest::SetUp();
+  }
+  void TearDown() override {
+    AddMoleculeTest::TearDown();
+    QLocale::setDefault(Previous);
+    UseUserDecimalSeparator();
+  }
+  void CheckOnly(const QString& name) {
+    for (int r = 0; r < Window->lvAdds->rowCount(); ++r)
+      Window->lvAdds->item(r, 0)->setCheckState(
+          Window->lvAdds->item(r, 0)->text() == name ? Qt::Checked : Qt::Unchecked);
+  }
+  QString FirstCandidate() const {
+    const QStringList lines = Window->mMemo->toPlainText().split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i].startsWith("Composition")) return lines[i + 1];
+    return {};
+  }
+  QLocale Previous;
+};
+
+TEST_F(CommaLocaleTest, FoundValuesTakeTheCommaAndAStoredFormulaKeepsThePoint) {
+  // Paracetamol hemihydrate, C8H9NO·0.5H2O, found with a comma: the fit finds half a water at
+  // deviation 0.
+  Window->eEdit->setText("C8H9NO");
+  Window->eC->setText("66,65");
+  Window->eH->setText("6,99");
+  Window->eN->setText("9,72");
+  CheckOnly("Water");
+  QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
+  EXPECT_EQ(FirstCandidate(), "C8H9NO (H2O)0,50...C:66,65;H:6,99;N:9,72;...0,00");
+  EXPECT_TRUE(Window->mMemo->toPlainText().contains("Delta molecular weight (C): 9,0020"));
+
+  // Half a water as a row of its own: stored with the point, so that it reads back as the
+  // formula it is, and one of it makes up the hemihydrate.
+  Add([](TdlgAddMol* dialog) {
+    Type(dialog, "Half water", "(H2O)0.5");
+    QTest::mouseClick(dialog->bbOk, Qt::LeftButton);
+  });
+  const int row = Find("Half water");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(Window->lvAdds->item(row, 1)->text(), "HO0.5");
+  CheckOnly("Half water");
+  QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
+  EXPECT_EQ(FirstCandidate(), "C8H9NO (HO0.5)1,00...C:66,65;H:6,99;N:9,72;...0,00");
   EXPECT_TRUE(Watcher.Boxes().empty());
 }
 

@@ -29,8 +29,9 @@
 
 namespace {
 
-// What `zelmora-cli chn` prints for an input: on success the calculated line, then the memo's
-// lines; on an input error the message on stderr.
+// What `zelmora-cli chn` prints for an input: on success the notes on stderr, the calculated
+// line and the memo's lines on stdout; on an input error the notes and the message on stderr.
+// The window shows the notes above the lines.
 struct TCliChn {
   QString CHNText;
   QStringList Lines;
@@ -42,14 +43,18 @@ TCliChn CliChn(const std::string& formula, const std::string& c, const std::stri
   for (const auto& [flag, value] : {std::pair{"-C", c}, {"-H", h}, {"-N", n}})
     if (!value.empty()) args.insert(args.end(), {flag, value});
   const TCliRun run = RunCli(args);
+  // Its stderr lines, without the program's name in front.
+  QStringList err = QString::fromStdString(run.Err).split('\n');
+  err.removeLast();
+  for (QString& line : err) line.remove(QRegularExpression("^zelmora-cli: "));
   TCliChn result;
   if (run.Status == 0) {
     result.Lines = QString::fromStdString(run.Out).split('\n');
     result.Lines.removeLast();  // the text ends in a line break
     result.CHNText = result.Lines.takeFirst();
+    result.Lines = err + result.Lines;
   } else {
-    result.Lines = QString::fromStdString(run.Err).split('\n');
-    result.Lines.removeLast();
+    result.Lines = err;
   }
   return result;
 }
@@ -111,6 +116,10 @@ TEST_F(CalculateChnTest, MemoAndCalculatedLineAreTheCommandLinePrograms) {
       {"Ca(OH)2", "", "2,5", "", &TdlgMain::eH, false},
       {"CH3CN", "", "", "30", &TdlgMain::eN, false},
       {"C10H14N2", "70.1", "8.9", "16.2", &TdlgMain::eThreshold, true},
+      {"K4[Fe(CN)6]*3H2O", "", "", "", nullptr, false},
+      {"CuSO4\xC2\xB7"
+       "5H2O",
+       "", "20", "", nullptr, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
@@ -137,17 +146,18 @@ TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndEmptiesTheCalculatedLin
   ASSERT_EQ(Window->eCHN->text(), benzene);
   const struct {
     std::string Formula;
-    QString Message;
+    QStringList Message;
   } cases[] = {
-      {"(H2O", "Please, check brackets!"},
-      {"2H2O", "Number of fragments should follow the fragment!"},
-      {"CH3Xx", "Undefined atom: XUndefined atom: x"},
+      {"(H2O", {"Please, check brackets!"}},
+      {"2H2O", {"Number of fragments should follow the fragment!"}},
+      {"CH3Xx", {"Undefined atom: X", "Undefined atom: x"}},
+      {"", {"The formula has no atoms: there is nothing to calculate!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
     Fill(c.Formula, "50", "5", "5");
     Run(&TdlgMain::eN);
-    EXPECT_EQ(MemoLines(), QStringList{c.Message});
+    EXPECT_EQ(MemoLines(), c.Message);
     // Nothing of benzene is left to be copied as this formula's result.
     EXPECT_EQ(Window->eCHN->text(), "");
     QTest::mouseClick(Window->sbCopy, Qt::LeftButton);

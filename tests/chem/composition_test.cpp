@@ -45,11 +45,18 @@ TEST(SumAtoms, MergesOccurrencesInFirstOccurrenceOrder) {
   }
 }
 
-TEST(FormulaText, UsesSeparatorAndDecimalSeparator) {
+TEST(FormulaText, UsesTheSeparatorAndKeepsThePointWhateverTheUsersSeparator) {
   const TAtomTable atoms = FixtureTable();
   EXPECT_EQ(FormulaText(Parse("C2H5OH", atoms), " "), "C2 H6 O ");
+  // The text is stored as a solvent row and parsed again, where ',' would end the formula.
   SetDecimalSeparator(',');
-  EXPECT_EQ(FormulaText(Parse("CH1.5", atoms), ""), "CH1,5");
+  for (const char* formula : {"CH1.5", "(H2O)0.5"}) {
+    SCOPED_TRACE(formula);
+    const std::string text = FormulaText(Parse(formula, atoms), "");
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+    EXPECT_EQ(FormulaText(Parse(text, atoms), ""), text);
+  }
+  EXPECT_EQ(FormulaText(Parse("(H2O)0.5", atoms), ""), "HO0.5");
   SetDecimalSeparator('.');
 }
 
@@ -65,8 +72,8 @@ TEST(MolecularWeight, SumsMassesAndNamesUndefinedAtoms) {
       {"", 0.0, ""},
       {"C0", 0.0, ""},
       {"CH3X", 12.011 + 3 * 1.008, "Undefined atom: X"},
-      {"XQ", 0.0, "Undefined atom: XUndefined atom: Q"},
-      {"CQJ", 12.011, "Undefined atom: QUndefined atom: J"},
+      {"XQ", 0.0, "Undefined atom: X\nUndefined atom: Q"},
+      {"CQJ", 12.011, "Undefined atom: Q\nUndefined atom: J"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
@@ -76,7 +83,7 @@ TEST(MolecularWeight, SumsMassesAndNamesUndefinedAtoms) {
   }
   std::string notes = "kept ";
   MolecularWeight(Parse("X", atoms), notes, atoms);
-  EXPECT_EQ(notes, "kept Undefined atom: X");
+  EXPECT_EQ(notes, "kept \nUndefined atom: X");
 }
 
 TEST(CHNMasses, GivesElementMassesAndANonZeroWeight) {

@@ -102,17 +102,17 @@ TEST(ReadFormula, RefusesSyntaxErrorsAndFormulasWithoutAtoms) {
     std::string Formula;
     std::string Refusal;
   } cases[] = {
-      {"", kNoAtoms},
-      {"    ", kNoAtoms},
-      {"()", kNoAtoms},
-      {"[]{}", kNoAtoms},
-      {"C0", kNoAtoms},
-      {"C0H0(N)0", kNoAtoms},
-      {"\xC2\xB7", kNoAtoms},
+      {"", kFormulaHasNoAtoms},
+      {"    ", kFormulaHasNoAtoms},
+      {"()", kFormulaHasNoAtoms},
+      {"[]{}", kFormulaHasNoAtoms},
+      {"C0", kFormulaHasNoAtoms},
+      {"C0H0(N)0", kFormulaHasNoAtoms},
+      {"\xC2\xB7", kFormulaHasNoAtoms},
       {"H2O\xC2\xB7"
        "0",
        "" /* has atoms */},
-      {"C.", kNoAtoms},
+      {"C.", kFormulaHasNoAtoms},
       {"[(])", kCheckBrackets},
       {"K4[Fe(CN)6", kCheckBrackets},
       {"K4[Fe(CN]6)", kCheckBrackets},

@@ -29,7 +29,15 @@ TEST(ZelmoraCli, ExitStatusesTellWhatWentWrong) {
     std::string Out;  // exact
     std::string Err;  // a part of it
   } cases[] = {
-      {{"chn", "CH3Xx"}, 1, "", "Undefined atom: X"},
+      {{"chn", "CH3Xx"}, 1, "", "Undefined atom: X\nzelmora-cli: Undefined atom: x\n"},
+      {{"chn", "CuSO4*5H2O"},
+       0,
+       "CHN calc.: C: 0.00; H: 0.00; N: 0.00;\nCalculated (Cu1 S1 O4 ): \n"
+       "  Cu: 39.82; S: 20.09; O: 40.10; \nMolecular Weight: 159.602\n"
+       "Monoisotopic Mass: 158.8813\n",
+       "zelmora-cli: The formula was read up to \"CuSO4\"; \"*5H2O\" was not read.\n"},
+      {{"chn", ""}, 1, "", "The formula has no atoms: there is nothing to calculate!\n"},
+      {{"chn", "C8H9NO", "-C", "abc"}, 1, "", "Found C is not a number: abc\n"},
       {{"chn", "2H2O"}, 1, "", "Number of fragments should follow the fragment!\n"},
       {{"chn", "(H2O"}, 1, "", "Please, check brackets!\n"},
       {{"chn", "C6H6", "-C", "1e-310"},

@@ -65,7 +65,34 @@ TEST(HostileInput, Formulas) {
        "Please, check brackets!"},
       {"(H)1e400: no exponent in counts", {"chn", "(H)1e400"}, "", 1, "Undefined atom: e"},
       {"C1e308H1e308", {"chn", "C1e308H1e308"}, "", 1, "Undefined atom: e"},
-      {"C.", {"chn", "C."}, "", 0, "Calculated (C0 ): \n  C: 0.00; \nMolecular Weight: 1\n"},
+      {"C.: no atoms", {"chn", "C."}, "", 1, "The formula has no atoms"},
+      {"100 000 nested square and curly brackets",
+       {"chn", "-"},
+       std::string(50000, '[') + std::string(50000, '{') + "H" + std::string(50000, '}') +
+           std::string(50000, ']'),
+       1,
+       "nested too deeply"},
+      {"25 000 crossed bracket pairs",
+       {"chn", "-"},
+       [] {
+         std::string text;
+         for (int i = 0; i < 25000; ++i) text += "[(])";
+         return text;
+       }(),
+       1,
+       "Please, check brackets!"},
+      {"100 000 hydrate dots",
+       {"chn", "-"},
+       [] {
+         std::string text = "CuSO4";
+         for (int i = 0; i < 100000; ++i)
+           text +=
+               "\xC2\xB7"
+               "5H2O";
+         return text;
+       }(),
+       0,
+       "Calculated (Cu1 S1 O500004 H1000000 ): "},
       {"lone (", {"chn", "("}, "", 1, "Please, check brackets!"},
       {"control character ends the formula", {"chn", "CH4\x01H2O"}, "", 0, "Calculated (C1 H4 ): "},
       {"NUL byte ends the formula",
@@ -98,11 +125,13 @@ TEST(HostileInput, ObservedTexts) {
   };
   RunRows({
       {"observed 1e-310", chn("1e-310"), "", 1, "Floating point overflow"},
-      {"observed -5", chn("-5"), "", 0, "Delta molecular weight (C): -2056.9260"},
+      {"observed -5", chn("-5"), "", 1, "Found C is outside 0 to 100: -5"},
       {"observed 1e400", chn("1e400"), "", 1, "Floating point overflow"},
-      {"observed nan", chn("nan"), "", 0, "Delta molecular weight (H): -5.3806"},
-      {"observed inf", chn("inf"), "", 0, "Delta molecular weight (N): 8.9389"},
-      {"observed letters", chn("abc"), "", 0, "Molecular Weight: 135.166"},
+      {"observed nan", chn("nan"), "", 1, "Found C is not a number: nan"},
+      {"observed inf", chn("inf"), "", 1, "Found C is not a number: inf"},
+      {"observed letters", chn("abc"), "", 1, "Found C is not a number: abc"},
+      {"observed 1e-300: the delta in the general format", chn("1e-300"), "", 0,
+       "Delta molecular weight (C): 9.6088E303\n"},
       {"observed 10 000 digits", chn(std::string(10000, '9')), "", 1, "Floating point overflow"},
       {"observed 10 000 decimals", chn("66." + std::string(10000, '6')), "", 0,
        "Delta molecular weight (C): 8.9660"},
@@ -248,7 +277,7 @@ TEST_F(HostileTable, ElementTables) {
   RunRows({
       {"table missing", chn(missing), "", 3, "Cannot open file " + missing},
       {"table is a folder", chn(Folder_.string()), "", 3, "Cannot open file"},
-      {"table empty", chn(Table("empty", "")), "", 1, "Undefined atom: CUndefined atom: H"},
+      {"table empty", chn(Table("empty", "")), "", 1, "Undefined atom: C\nzelmora-cli: Undefined atom: H"},
       {"table header only", chn(Table("header", "C 12.011 Carbon\n")), "", 1, "Undefined atom: C"},
       {"odd isotope field", chn(Table("odd", "h\nH 1 Hydrogen 1 99 2\n")), "", 3, "line 2"},
       {"tabs join fields", chn(Table("tabs", "h\nC\t12.011\tCarbon\nH 1.008 Hydrogen\n")), "", 1,

@@ -84,7 +84,7 @@ TEST_F(MoleculeCheck, ReportsTheFirstFailingCheck) {
       {"X", "2H2O", "Number of fragments should follow the fragment!"},
       {"X", "(Q", "Please, check brackets!"},  // the syntax error hides the undefined Q
       {"X", "CH3Q", "Undefined atom: Q"},
-      {"X", "CQJ", "Undefined atom: QUndefined atom: J"},
+      {"X", "CQJ", "Undefined atom: Q\nUndefined atom: J"},
       // Blanks fill the field but parse to nothing; a molecule without atoms weighs nothing.
       {"Blank", "   ", kNoAtoms},
       {"X", "()", kNoAtoms},
