@@ -1,5 +1,7 @@
 #include "app/dlg_main.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 
@@ -85,6 +89,21 @@ std::string FileName(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
+// Everything in one folder, as a portable copy has it.
+TProgramPlaces PlacesIn(const QString& appPath) {
+  TProgramPlaces places;
+  places.DataFolder = FileName(FolderWithSlash(appPath));
+  places.LogFile = places.DataFolder + "log.data";
+  return places;
+}
+
+// The places of the running program, installed or portable.
+TProgramPlaces ProgramPlaces() {
+  const std::string folder = FileName(FolderWithSlash(QCoreApplication::applicationDirPath()));
+  return LocateProgramPlaces(folder, ::access(folder.c_str(), W_OK) == 0,
+                             std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
+
 QString JoinLines(const std::vector<std::string>& lines) {
   QStringList list;
   list.reserve(static_cast<qsizetype>(lines.size()));
@@ -115,13 +134,17 @@ void ShowLastLine(QPlainTextEdit* memo) {
 
 }  // namespace
 
-TdlgMain::TdlgMain(QWidget* parent) : TdlgMain(QCoreApplication::applicationDirPath(), parent) {}
+TdlgMain::TdlgMain(QWidget* parent) : TdlgMain(ProgramPlaces(), parent) {}
 
-TdlgMain::TdlgMain(const QString& appPath, QWidget* parent) : QDialog(parent) {
+TdlgMain::TdlgMain(const QString& appPath, QWidget* parent) : TdlgMain(PlacesIn(appPath), parent) {}
+
+TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(parent) {
   CreateControls();
-  AppPath = FolderWithSlash(appPath);
+  AppPath = FolderWithSlash(QFile::decodeName(places.DataFolder.c_str()));
   URLLabel1->SetURL(LinkAddress(AppPath));
-  Log = std::make_unique<TLog>(FileName(AppPath + "log.data"));
+  std::string problem;
+  Log = OpenProgramLog(places, problem);
+  if (!problem.empty()) std::fprintf(stderr, "zelmora: %s\n", problem.c_str());
   LoadAtoms(FileName(AppPath + "ptable.dat"), Atoms);
 }
 

@@ -16,6 +16,7 @@
 #include "fit/solvent_search.h"
 #include "fit/solvents.h"
 #include "log/log.h"
+#include "log/log_place.h"
 
 class QAction;
 class QCheckBox;
@@ -37,12 +38,17 @@ class TdlgMain : public QDialog {
   Q_OBJECT
 
  public:
-  // The program's window: its folder is the executable's.
+  // The program's window: its element table, guide and log where an installed or a portable
+  // copy of the program keeps them (log/log_place.h).
   explicit TdlgMain(QWidget* parent = nullptr);
   // A window whose element table and log are the files ptable.dat and log.data in `appPath`
   // (a folder, with or without its final '/').
   // Throws TTableError when ptable.dat cannot be read or holds a malformed line.
   explicit TdlgMain(const QString& appPath, QWidget* parent = nullptr);
+  // A window whose element table and guide are in `places.DataFolder` and whose log is
+  // OpenProgramLog(places); a log without a place is said once on stderr, never in a box.
+  // Throws TTableError like the one above.
+  explicit TdlgMain(const TProgramPlaces& places, QWidget* parent = nullptr);
   // Closes the log first, then frees the element table and the candidates.
   ~TdlgMain() override;
 

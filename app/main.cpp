@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   TZelmoraApplication application(argc, argv);
   QApplication::setApplicationName("Zelmora");
-  QGuiApplication::setDesktopFileName("zelmora");
+  QGuiApplication::setDesktopFileName("org.zelmora.Zelmora");
   UseUserDecimalSeparator();
   InstallMessageBoxes();
   SetHeadless(IsHeadlessPlatform());

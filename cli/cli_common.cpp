@@ -1,8 +1,13 @@
 #include "cli/cli_common.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "log/log_place.h"
 
 std::string AppPath() {
   std::error_code error;
@@ -45,9 +50,14 @@ bool OutputSucceeded() {
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile) {
   auto session = std::make_unique<TCliSession>();
   const std::string folder = AppPath();
-  session->Log = std::make_unique<TLog>(folder + "log.data");
+  const TProgramPlaces places =
+      LocateProgramPlaces(folder, ::access(folder.c_str(), W_OK) == 0,
+                          std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  std::string problem;
+  session->Log = OpenProgramLog(places, problem);
+  if (!problem.empty()) Complain(problem);
   try {
-    LoadAtoms(tableFile.empty() ? folder + "ptable.dat" : tableFile, session->Atoms);
+    LoadAtoms(tableFile.empty() ? places.DataFolder + "ptable.dat" : tableFile, session->Atoms);
   } catch (const TTableError& error) {
     Complain(error.what());
     return nullptr;

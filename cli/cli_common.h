@@ -40,15 +40,16 @@ void PrintLines(const std::vector<std::string>& lines);
 // SIGPIPE ends the program quietly, as other tools do.
 bool OutputSucceeded();
 
-// Started command-line session: the log and the element table (the one the program ships, or
-// `tableFile` when given).
+// Started command-line session: the log (beside the program or in the user's state folder,
+// see log/log_place.h) and the element table (the one the program ships, or `tableFile`).
 struct TCliSession {
   std::unique_ptr<TLog> Log;
   TAtomTable Atoms;
 };
 
-// Opens the log and loads the table. On a table failure prints its message on stderr and
-// returns nullptr (the caller exits with kExitStartup).
+// Opens the log and loads the table. A log that has no place is said once on stderr and the
+// command goes on without it. On a table failure prints its message on stderr and returns
+// nullptr (the caller exits with kExitStartup).
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile);
 
 // One formula of a run. `Batch` is true when it came from a line of standard input (the

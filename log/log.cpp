@@ -26,6 +26,10 @@ TLog::TLog(std::string fileName) : FileName_(std::move(fileName)) {
   if (File_ == nullptr) Error("Cannot create/update log file!");
 }
 
+TLog::TLog(std::string fileName, TQuiet) : FileName_(std::move(fileName)) {
+  File_ = std::fopen(FileName_.c_str(), "a+");
+}
+
 TLog::~TLog() {
   if (File_ != nullptr) std::fclose(File_);
 }

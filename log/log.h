@@ -28,6 +28,13 @@ class TLog {
   // without a file: it reports "Cannot create/update log file!" through Error at once, and later
   // reports still show their boxes but write nothing.
   explicit TLog(std::string fileName);
+  // The same without the report: when the open fails the log just stays without a file, and
+  // the caller says so where it sees fit (IsOpen() tells). For a log kept in the user's state
+  // folder, where a box at every start would only nag.
+  struct TQuiet {};
+  TLog(std::string fileName, TQuiet);
+  // A log without a file, for a program that could not find a place for one.
+  TLog() = default;
   ~TLog();
   TLog(const TLog&) = delete;
   TLog& operator=(const TLog&) = delete;
