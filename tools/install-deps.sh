@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/packages.txt that are not installed yet.
+# Installs the Debian packages of tools/packages.txt (building and running) that are not
+# installed yet; with --dev also those of tools/packages-dev.txt (tests, benchmarks, fuzzing,
+# CI, screenshots).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+lists=("$here/packages.txt")
+case "${1:-}" in
+  "") ;;
+  --dev) lists+=("$here/packages-dev.txt") ;;
+  *) echo "usage: $0 [--dev]" >&2; exit 2 ;;
+esac
+mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
