@@ -473,11 +473,12 @@ void TdlgMain::bbCalcMassClick() {
   const TMassInput input{eEdit->text().toStdString(), cbUseCombine->isChecked(),
                          eThreshold->text().toStdString()};
   const TMassResult result = CalculateMass(Atoms, input, *Log);
-  if (result.MainMemoLine) {
-    mMemo->appendPlainText(QString::fromStdString(*result.MainMemoLine));
-    ShowLastLine(mMemo);
-    return;
-  }
+  // What the formula reading left out, where the command writes its lines; the pattern window
+  // repeats it above its table.
+  for (const std::string& note : result.Notes) mMemo->appendPlainText(QString::fromStdString(note));
+  if (result.MainMemoLine) mMemo->appendPlainText(QString::fromStdString(*result.MainMemoLine));
+  if (!result.Notes.empty() || result.MainMemoLine) ShowLastLine(mMemo);
+  if (result.MainMemoLine) return;
   if (result.Fault) {
     ShowExceptionMessage(QString::fromStdString(*result.Fault));
     return;
@@ -486,7 +487,9 @@ void TdlgMain::bbCalcMassClick() {
   peaks.reserve(static_cast<qsizetype>(result.Points.size()));
   for (const TChartPoint& point : result.Points) peaks.append({point.Mass, point.Intensity});
   TdlgMass dlgMass(this);
-  dlgMass.ShowPattern(JoinLines(result.Lines), peaks, result.AxisMin, result.AxisMax);
+  std::vector<std::string> table = result.Notes;
+  table.insert(table.end(), result.Lines.begin(), result.Lines.end());
+  dlgMass.ShowPattern(JoinLines(table), peaks, result.AxisMin, result.AxisMax);
   dlgMass.exec();
 }
 

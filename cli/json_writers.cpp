@@ -137,6 +137,7 @@ TJson MassJson(const std::string& formula, const TMassResult& result) {
   json["formula"] = formula;
   if (result.MainMemoLine) json["error"] = *result.MainMemoLine;
   if (result.Fault) json["fault"] = *result.Fault;
+  if (!result.Notes.empty()) json["notes"] = result.Notes;
   if (!result.HasPattern()) return json;
   json["threshold"] = result.CombineThreshold ? TJson(*result.CombineThreshold) : TJson(nullptr);
   json["pruning_threshold_percent"] = RoundedToSignificant(result.PruningThreshold * 100.0, 15);

@@ -28,6 +28,7 @@ bool PrintMass(const TFormulaItem& item, const TMassResult& result, const TMassO
   } else if (item.Batch && !options.Csv) {
     PrintLine("# " + item.Text);
   }
+  for (const std::string& note : result.Notes) ComplainAbout(item, note);
   if (!result.HasPattern()) {
     ComplainAbout(item, result.MainMemoLine ? *result.MainMemoLine : *result.Fault);
     return false;

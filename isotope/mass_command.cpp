@@ -6,6 +6,7 @@
 
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
+#include "chem/formula_reading.h"
 #include "chem/numbers.h"
 #include "isotope/isotope_pattern.h"
 #include "log/float_fault.h"
@@ -35,7 +36,7 @@ std::optional<std::string> CheckElements(const TAtomTable& atoms, const TComposi
 
 void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& result) {
   std::vector<TElementAtoms> elements;
-  if (auto refusal = MassElements(atoms, input.Formula, elements)) {
+  if (auto refusal = MassElements(atoms, input.Formula, elements, &result.Notes)) {
     result.MainMemoLine = std::move(refusal);
     return;
   }
@@ -43,7 +44,7 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
 
   TIsotopePattern pattern;
   if (input.UseCombine) {
-    const double typed = ReadNumber(input.Threshold);
+    const double typed = ReadTypedNumber(input.Threshold);
     CheckFloatFaults();
     result.CombineThreshold = typed > 0.01 ? typed : 0.01;
     pattern = CombinedPattern(elements, *result.CombineThreshold);
@@ -91,11 +92,12 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
 }  // namespace
 
 std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
-                                        std::vector<TElementAtoms>& elements) {
-  TCHNExp exp;
-  std::string error;
-  if (!ParseFormula(exp, formula, error, atoms)) return error;
-  return CheckElements(atoms, SumAtoms(exp), elements);
+                                        std::vector<TElementAtoms>& elements,
+                                        std::vector<std::string>* notes) {
+  TFormulaReading reading = ReadFormula(formula, atoms);
+  if (notes != nullptr) *notes = std::move(reading.Notes);
+  if (reading.Refusal) return reading.Refusal;
+  return CheckElements(atoms, SumAtoms(reading.Exp), elements);
 }
 
 namespace {
@@ -116,7 +118,9 @@ TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog
   try {
     RunMass(atoms, input, result);
   } catch (const TFloatFault& fault) {
+    std::vector<std::string> notes = std::move(result.Notes);
     result = TMassResult();
+    result.Notes = std::move(notes);
     result.Fault = fault.what();
   }
   return result;

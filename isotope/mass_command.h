@@ -13,8 +13,9 @@
 #include "log/log.h"
 
 // What the user set: the formula, the box "Use" of "Combined masses" and the threshold text
-// beside it, read by the leading-number rule ("2.5x" gives 2.5); a value of 0.01 Da or less,
-// or a text that is not a number, combines with 0.01 Da.
+// beside it, read by the leading-number rule with the user's decimal separator beside '.'
+// (ReadTypedNumber: "2.5x" gives 2.5, "0,02" under a comma separator 0.02); a value of 0.01 Da
+// or less, or a text that is not a number, combines with 0.01 Da.
 struct TMassInput {
   std::string Formula;
   bool UseCombine = true;
@@ -35,8 +36,10 @@ inline constexpr std::size_t kMaxTablePeaks = 101;
 inline constexpr std::size_t kMaxChartPeaks = 5000;
 
 struct TMassResult {
-  // Set when the input was refused; then nothing else is set and no window opens. One of:
-  //   the parser's message ("Please, check brackets!", ...);
+  // Set when the input was refused; then nothing else is set (but Notes) and no window opens.
+  // One of:
+  //   the parser's message ("Please, check brackets!", ...), or kFormulaHasNoAtoms ("", "()",
+  //   "C0");
   //   "Undefined atom: " + symbol, "Isotopes are not defined for: " + symbol (the first
   //   failing symbol only);
   //   "The count of " + symbol + " must be a whole number from 1 to 32767, not " + count
@@ -65,6 +68,10 @@ struct TMassResult {
   // Set when a floating-point fault stopped the command (a threshold text beyond a double:
   // "Floating point overflow"); then nothing else is set.
   std::optional<std::string> Fault;
+  // The notes on text of the formula that was not read (ReadFormula), one line each, whatever
+  // the outcome: the window adds them to the main memo, the terminal writes them on stderr.
+  //   "CuSO4*5H2O" -> {"The formula was read up to \"CuSO4\"; \"*5H2O\" was not read."}
+  std::vector<std::string> Notes;
 
   // True when there is a pattern to show.
   bool HasPattern() const { return !MainMemoLine && !Fault; }
@@ -72,11 +79,14 @@ struct TMassResult {
 
 // The elements of `formula` (symbols in the order SumAtoms gives, whole counts) appended to
 // `elements`, as Calculate Mass checks them; or the line that refuses the formula (see
-// TMassResult::MainMemoLine; the symbols are checked before the counts).
+// TMassResult::MainMemoLine; a formula without atoms is refused first, then the symbols are
+// checked before the counts). `notes` (when given) receives the notes on text the formula
+// reading left out (ReadFormula).
 //   "C6H12O6" -> {C 6, H 12, O 6};  "C1.9H2" -> "The count of C must be a whole number from 1
 //   to 32767, not 1.9"
 std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
-                                        std::vector<TElementAtoms>& elements);
+                                        std::vector<TElementAtoms>& elements,
+                                        std::vector<std::string>* notes = nullptr);
 
 // Runs the command: with "Use" checked the combined pattern (CombinedPattern) at the typed
 // threshold, else the fine structure (FineStructure). `log` is the program's log, for the

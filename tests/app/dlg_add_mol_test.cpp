@@ -13,9 +13,11 @@
 #include <QTableWidget>
 #include <clocale>
 
+#include "app/dlg_mass.h"
 #include "app/zelmora_application.h"
 #include "chem/numbers.h"
 #include "fit/molecule_check.h"
+#include "isotope/mass_command.h"
 #include "tests/support/comma_locale.h"
 #include "ui_driver.h"
 
@@ -223,6 +225,28 @@ TEST_F(CommaLocaleTest, FoundValuesTakeTheCommaAndAStoredFormulaKeepsThePoint) {
   QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
   EXPECT_EQ(FirstCandidate(), "C8H9NO (HO0.5)1,00...C:66,65;H:6,99;N:9,72;...0,00");
   EXPECT_TRUE(Watcher.Boxes().empty());
+}
+
+TEST_F(CommaLocaleTest, TheCombiningWidthTakesTheComma) {
+  // The pattern of C6H4Br2 combined within 2.5 Da differs from the one within 2 Da, what "2,5"
+  // read up to the comma would give.
+  const auto lines = [&](const std::string& within) {
+    const TMassResult result =
+        CalculateMass(Window->Atoms, {"C6H4Br2", true, within}, *Window->Log);
+    QStringList out;
+    for (const std::string& line : result.Lines) out.append(QString::fromStdString(line));
+    return out;
+  };
+  ASSERT_NE(lines("2.5"), lines("2"));
+  QStringList shown;
+  AnswerModal<TdlgMass>([&](TdlgMass* window) {
+    shown = window->mMemo->toPlainText().split('\n');
+    window->reject();
+  });
+  Window->eEdit->setText("C6H4Br2");
+  Window->eThreshold->setText("2,5");
+  QTest::mouseClick(Window->bbCalcMass, Qt::LeftButton);
+  EXPECT_EQ(shown, lines("2.5"));
 }
 
 }  // namespace

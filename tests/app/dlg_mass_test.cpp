@@ -156,6 +156,9 @@ TEST_F(CalculateMassTest, ARefusedFormulaWritesItsLineToTheMainMemoAndOpensNoWin
       {"CH3Q", "Undefined atom: Q"},
       {"(H2O", "Please, check brackets!"},
       {"QJ", "Undefined atom: Q"},  // only the first failing symbol
+      {"", "The formula has no atoms: there is nothing to calculate!"},
+      {"C0", "The formula has no atoms: there is nothing to calculate!"},
+      {"[(])", "Please, check brackets!"},
   };
   QStringList expected{"kept"};
   for (const auto& c : cases) {
@@ -255,6 +258,20 @@ TEST_F(CalculateMassTest, ARefusalAtTheEndOfALongMemoIsScrolledIntoView) {
   EXPECT_GT(Window->mMemo->verticalScrollBar()->value(), 0);
   const QRect line = Window->mMemo->cursorRect(QTextCursor(Window->mMemo->document()->lastBlock()));
   EXPECT_TRUE(Window->mMemo->viewport()->rect().contains(line)) << line.y();
+}
+
+TEST_F(CalculateMassTest, TextLeftOutOfTheFormulaIsNotedInBothMemos) {
+  const QString note = "The formula was read up to \"CuSO4\"; \"*5H2O\" was not read.";
+  QStringList table;
+  AnswerModal<TdlgMass>([&](TdlgMass* window) {
+    table = Lines(window);
+    window->reject();
+  });
+  Run("CuSO4*5H2O");
+  EXPECT_EQ(MemoLines().last(), note);
+  ASSERT_GE(table.size(), 3);
+  EXPECT_EQ(table[0], note);
+  EXPECT_EQ(table.mid(1), CliMass("CuSO4"));
 }
 
 }  // namespace

@@ -99,9 +99,12 @@ TEST_F(MassCliTest, ExitStatusesTellWhatWentWrong) {
   } cases[] = {
       {{"mass", "U", "--table", Table}, 1, "Undefined atom: U\n"},
       {{"mass", "NoU", "--table", Table}, 1, "Isotopes are not defined for: No\n"},
-      {{"mass", "P0", "--table", Table},
+      {{"mass", "P0Q", "--table", Table},
        1,
        "The count of P must be a whole number from 1 to 32767, not 0\n"},
+      {{"mass", "P0", "--table", Table},
+       1,
+       "The formula has no atoms: there is nothing to calculate!\n"},
       {{"mass", "P1.5", "--table", Table},
        1,
        "The count of P must be a whole number from 1 to 32767, not 1.5\n"},

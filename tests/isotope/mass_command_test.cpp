@@ -10,6 +10,7 @@
 
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
+#include "chem/formula_reading.h"
 #include "chem/numbers.h"
 #include "isotope/isotope_pattern.h"
 #include "isotope_fixture.h"
@@ -57,8 +58,15 @@ TEST_F(MassCommandTest, RefusedFormulasGiveOneMainMemoLineAndNothingElse) {
       {"U", "Undefined atom: U"},
       {"NoU", "Isotopes are not defined for: No"},  // only the first failing symbol
       {"UNo", "Undefined atom: U"},
-      {"U0", "Undefined atom: U"},  // symbols first, counts after
-      {"C0", "The count of C must be a whole number from 1 to 32767, not 0"},
+      {"U0H", "Undefined atom: U"},  // symbols first, counts after
+      {"C0H", "The count of C must be a whole number from 1 to 32767, not 0"},
+      // No atom at all: no 100 % peak at mass 0.
+      {"", kFormulaHasNoAtoms},
+      {"  ", kFormulaHasNoAtoms},
+      {"()", kFormulaHasNoAtoms},
+      {"C0", kFormulaHasNoAtoms},
+      {"U0", kFormulaHasNoAtoms},
+      {"[(])", kCheckBrackets},
       {"HC0.5", "The count of C must be a whole number from 1 to 32767, not 0.5"},
       {"H2O0", "The count of O must be a whole number from 1 to 32767, not 0"},
       {"C32768", "The count of C must be a whole number from 1 to 32767, not 32768"},
@@ -128,6 +136,24 @@ TEST_F(MassCommandTest, TheThresholdTextDecidesWhichPeaksAreCombined) {
     for (const TChartPoint& point : result.Points) heaviest = std::max(heaviest, point.Mass);
     EXPECT_EQ(result.AxisMax, heaviest + 10);
   }
+  // The user's decimal separator serves beside '.': under a comma, "0,02" is 0.02 Da.
+  SetDecimalSeparator(',');
+  const TMassResult comma = Run("PQR", true, "0,02");
+  SetDecimalSeparator('.');
+  EXPECT_EQ(comma.CombineThreshold.value_or(0), 0.02);
+  EXPECT_EQ(comma.Peaks.size(), at0_02.size());
+}
+
+TEST_F(MassCommandTest, TextLeftOutOfTheFormulaIsNotedWhateverTheOutcome) {
+  const TMassResult left = Run("PQR*P");
+  ASSERT_TRUE(left.HasPattern());
+  EXPECT_EQ(left.Notes,
+            std::vector<std::string>{"The formula was read up to \"PQR\"; \"*P\" was not read."});
+  EXPECT_EQ(left.Lines, Run("PQR").Lines);
+  const TMassResult refused = Run("+PQR");
+  EXPECT_EQ(refused.MainMemoLine.value_or(""), kFormulaHasNoAtoms);
+  EXPECT_EQ(refused.Notes.size(), 1u);
+  EXPECT_TRUE(Run("PQR").Notes.empty());
 }
 
 TEST_F(MassCommandTest, TheTableStopsAt101PeaksAndTheChartAt5000) {
