@@ -1,11 +1,49 @@
 // Calculate Mass: the formula, the threshold text and the "Use" box ("0" unchecks it), one per
-// line.
+// line. Every pattern small enough to be listed composition by composition is also held to
+// the plain exact one (isotope/reference): any peak of 0.01 % or more that differs by more
+// than 1 mDa or 0.05 percentage points is a finding.
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "chem/numbers.h"
 #include "fuzz_input.h"
 #include "fuzz_table.h"
+#include "isotope/isotope_pattern.h"
 #include "isotope/mass_command.h"
+#include "isotope/reference/plain_pattern.h"
+#include "log/float_fault.h"
+
+namespace {
+
+// Compositions of the molecule that the plain pattern lists one by one.
+constexpr std::size_t kPlainLimit = 20000;
+
+void CompareWithPlain(const TMassInput& input) {
+  std::vector<TElementAtoms> elements;
+  if (MassElements(FuzzTable(), input.Formula, elements)) return;
+  if (plain::CompositionCount(elements) > kPlainLimit) return;
+  double threshold = 0.5;
+  if (input.UseCombine) {
+    ClearFloatFaults();
+    threshold = ReadNumber(input.Threshold);
+    if (!(threshold > 0.01)) threshold = 0.01;
+    if (!std::isfinite(threshold)) return;
+  }
+  const TIsotopePattern pattern =
+      input.UseCombine ? CombinedPattern(elements, threshold) : FineStructure(elements);
+  if (pattern.Refusal) return;
+  const auto exact = plain::Pattern(elements, input.UseCombine, threshold, kPlainLimit);
+  if (!exact) return;
+  if (auto difference = plain::PatternDifference(pattern.Peaks, *exact)) {
+    std::fprintf(stderr, "%s at %g (%s): %s\n", input.Formula.c_str(), threshold,
+                 input.UseCombine ? "combined" : "fine structure", difference->c_str());
+    __builtin_trap();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> lines = FuzzLines(data, size, 3);
@@ -21,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the log's box hook (none here) would not show; count it as one.
     __builtin_trap();
   }
+  CompareWithPlain(input);
   return 0;
 }

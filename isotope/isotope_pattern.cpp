@@ -7,30 +7,21 @@
 
 namespace {
 
-// Compositions below this fraction of the most probable bin take no part in grouping.
-constexpr double kMemberFloor = 1e-9;
-// A bin's compositions are taken to lie within this many standard deviations of its
-// centroid: beyond, a Gaussian spread holds less than 1e-11 of the bin.
+// Combinations of clusters below this fraction of the most probable one decide no group.
+constexpr long double kCombinationFloor = 1e-12L;
+// The most compositions followed one by one where whole nucleon bins do not decide the groups.
+constexpr double kMaxCompositions = 2e6;
+// A wide bin's compositions are taken to spread normally over this many standard deviations
+// either side of its centroid (beyond, less than 1e-11 of the bin).
 constexpr double kExtent = 7.0;
-// Without a grouping that whole bins decide, bins are cut into slices this fraction of the
-// threshold wide (at most 0.5 Da), each slice a member at its own centroid.
+// Without a grouping that whole bins or compositions decide, bins are cut into slices this
+// fraction of the threshold wide (at most 0.5 Da), each slice a member at its own centroid.
 constexpr double kSlicesPerThreshold = 32.0;
 
-// The bins that take part, heaviest first.
-std::vector<TNucleonBin> Members(const std::vector<TNucleonBin>& bins) {
-  double best = 0.0;
-  for (const TNucleonBin& bin : bins) best = std::max(best, bin.Probability);
-  std::vector<TNucleonBin> members;
-  members.reserve(bins.size());
-  for (const TNucleonBin& bin : bins)
-    if (bin.Probability >= best * kMemberFloor) members.push_back(bin);
-  std::sort(members.begin(), members.end(),
+std::vector<TNucleonBin> HeaviestFirst(std::vector<TNucleonBin> bins) {
+  std::sort(bins.begin(), bins.end(),
             [](const TNucleonBin& a, const TNucleonBin& b) { return a.Mass > b.Mass; });
-  return members;
-}
-
-long double Reach(const TNucleonBin& bin) {
-  return static_cast<long double>(kExtent * bin.Spread) + 1e-9L;
+  return bins;
 }
 
 struct TGroupSum {
@@ -48,41 +39,90 @@ struct TGroupSum {
   }
 };
 
-// The groups when whole bins decide them: every bin's compositions lie wholly inside or
-// wholly outside each group whatever their place within the bin. Nothing when some bin
-// straddles a group's edge.
-std::optional<TPeakList> GroupWholeBins(const std::vector<TNucleonBin>& members,
-                                        long double threshold) {
-  long double widest = 0.0L;
-  for (const TNucleonBin& bin : members) widest = std::max(widest, Reach(bin));
-  TPeakList groups;
+// A bin this probable surely holds a composition of kCompositionFloor; a less probable one
+// may hold none, and then takes no part in grouping.
+constexpr double kCertainBin = 1e-9;
+
+// Each bin's group, numbered from the heaviest, when whole bins decide them: every bin's
+// compositions (between its Low and High) lie wholly inside or wholly outside each group,
+// wherever the group's heaviest composition lies in its bin. Nothing when some bin could
+// straddle a group's edge. Only the bins that `takes` part.
+std::optional<std::vector<int>> WholeBinGroups(const std::vector<TNucleonBin>& bins,
+                                               long double threshold,
+                                               const std::vector<bool>& takes) {
+  long double above = 0.0L;  // the most any bin reaches above its centroid
+  for (const TNucleonBin& bin : bins) above = std::max(above, bin.High - bin.Mass);
+  std::vector<int> group(bins.size(), -1);
+  int groups = 0;
   std::size_t i = 0;
-  while (i < members.size()) {
-    const TNucleonBin& anchor = members[i++];
-    const long double reach = Reach(anchor);
-    // The heaviest composition lies between the centroid and its reach.
-    if (!(2.0L * reach < threshold)) return std::nullopt;
+  auto skip = [&] {
+    while (i < bins.size() && !takes[i]) ++i;
+  };
+  for (skip(); i < bins.size(); skip()) {
+    const TNucleonBin& anchor = bins[i];
+    group[i++] = groups;
+    // The heaviest composition lies between the centroid and High, and no other bin may
+    // reach above the centroid.
+    if (!(anchor.High - anchor.Low < threshold)) return std::nullopt;
     const long double lowAnchor = anchor.Mass;
-    const long double highAnchor = anchor.Mass + reach;
-    TGroupSum group;
-    group.Add(anchor.Mass, anchor.Probability);
-    for (; i < members.size(); ++i) {
-      const TNucleonBin& bin = members[i];
-      if (highAnchor - (bin.Mass - Reach(bin)) < threshold) {
-        group.Add(bin.Mass, bin.Probability);
+    const long double highAnchor = anchor.High;
+    for (std::size_t j = i; j < bins.size() && bins[j].Mass + above > lowAnchor; ++j)
+      if (takes[j] && bins[j].High > lowAnchor) return std::nullopt;
+    for (; i < bins.size(); ++i) {
+      if (!takes[i]) continue;
+      const TNucleonBin& bin = bins[i];
+      if (highAnchor - bin.Low < threshold) {
+        group[i] = groups;
         continue;
       }
       // Every bin that could still reach into the group must lie wholly outside it.
-      for (std::size_t j = i; j < members.size(); ++j) {
-        const TNucleonBin& below = members[j];
-        if (below.Mass + widest <= lowAnchor - threshold) break;
-        if (lowAnchor - (below.Mass + Reach(below)) < threshold) return std::nullopt;
+      for (std::size_t j = i; j < bins.size(); ++j) {
+        const TNucleonBin& below = bins[j];
+        if (below.Mass + above <= lowAnchor - threshold) break;
+        if (takes[j] && lowAnchor - below.High < threshold) return std::nullopt;
       }
       break;
     }
-    groups.push_back(group.Peak());
+    ++groups;
   }
-  return groups;
+  return group;
+}
+
+// The groups of `bins` (heaviest first) when whole bins decide them. An improbable bin may
+// hold no composition that takes part, so it must lie at least the threshold away from every
+// probable bin, where it can neither join nor anchor their groups. Nothing when some bin could
+// straddle a group's edge or an improbable bin could change a group.
+std::optional<TPeakList> GroupWholeBins(const std::vector<TNucleonBin>& bins,
+                                        long double threshold) {
+  std::vector<bool> certain(bins.size());
+  long double reach = 0.0L;  // the most any bin reaches from its centroid
+  for (std::size_t i = 0; i < bins.size(); ++i) {
+    certain[i] = bins[i].Probability >= kCertainBin;
+    reach = std::max({reach, bins[i].High - bins[i].Mass, bins[i].Mass - bins[i].Low});
+  }
+  for (std::size_t u = 0; u < bins.size(); ++u) {
+    if (certain[u]) continue;
+    for (int step : {-1, 1})
+      for (std::size_t j = u + step; j < bins.size(); j += step) {
+        if (std::fabs(static_cast<double>(bins[j].Mass - bins[u].Mass)) >=
+            static_cast<double>(threshold + 2.0L * reach))
+          break;
+        if (certain[j] && bins[j].Low - bins[u].High < threshold &&
+            bins[u].Low - bins[j].High < threshold)
+          return std::nullopt;
+      }
+  }
+  // Among themselves the improbable bins group as if they all took part.
+  const auto group = WholeBinGroups(bins, threshold, std::vector<bool>(bins.size(), true));
+  if (!group) return std::nullopt;
+  int groups = 0;
+  for (const int g : *group) groups = std::max(groups, g + 1);
+  std::vector<TGroupSum> sums(static_cast<std::size_t>(groups));
+  for (std::size_t i = 0; i < bins.size(); ++i)
+    sums[static_cast<std::size_t>((*group)[i])].Add(bins[i].Mass, bins[i].Probability);
+  TPeakList result;
+  for (const TGroupSum& sum : sums) result.push_back(sum.Peak());
+  return result;
 }
 
 double NormalTail(double x) {  // P(Z > x)
@@ -95,7 +135,7 @@ double NormalDensity(double x) {
 
 // Each bin's compositions as slices of a normal spread around its centroid (what thousands
 // of atoms give), `width` daltons wide on a grid common to all bins, each slice at its own
-// centroid. Slices below kMemberFloor of the largest are left out.
+// centroid. Slices below kCompositionFloor are left out.
 TPeakList Slices(const std::vector<TNucleonBin>& members, double width) {
   TPeakList slices;
   for (const TNucleonBin& bin : members) {
@@ -122,17 +162,7 @@ TPeakList Slices(const std::vector<TNucleonBin>& members, double width) {
       slices.push_back({mean, static_cast<long double>(bin.Probability * share)});
     }
   }
-  long double best = 0.0L;
-  for (const TIsotopePeak& slice : slices) best = std::max(best, slice.Intensity);
-  std::erase_if(slices, [&](const TIsotopePeak& s) { return s.Intensity < best * kMemberFloor; });
-  return slices;
-}
-
-// The groups of `members` at `threshold`, by whole bins where they decide, else by slices.
-TPeakList GroupBins(const std::vector<TNucleonBin>& members, double threshold) {
-  if (auto groups = GroupWholeBins(members, threshold)) return std::move(*groups);
-  TPeakList slices = Slices(members, std::min(threshold, 0.5) / kSlicesPerThreshold);
-  CombinePeaks(slices, threshold);
+  std::erase_if(slices, [](const TIsotopePeak& s) { return s.Intensity < kCompositionFloor; });
   return slices;
 }
 
@@ -193,16 +223,80 @@ std::optional<std::string> ClusterLists(const std::vector<TElementAtoms>& elemen
   return std::nullopt;
 }
 
+// How many isotopic compositions the molecule has: Π C(count + isotopes - 1, isotopes - 1)
+// over the isotopes of some abundance.
+double CompositionCount(const std::vector<TElementAtoms>& elements) {
+  double count = 1.0;
+  for (const TElementAtoms& element : elements) {
+    int isotopes = 0;
+    for (const TIsotopeIni& isotope : *element.Isotopes) isotopes += isotope.Abundance > 0.0;
+    for (int i = 1; i < isotopes; ++i) count = count * (element.Count + i) / i;
+  }
+  return count;
+}
+
+// Every composition of `left` atoms over the isotopes from `at` on: mass and log-probability
+// (log n! - Σ log c! + Σ c log a, abundances relative to their sum).
+void ElementCompositions(const std::vector<TIsotopeIni>& isotopes, long double total,
+                         std::size_t at, int left, long double mass, long double logP,
+                         TPeakList& out) {
+  while (at < isotopes.size() && !(isotopes[at].Abundance > 0.0)) ++at;
+  std::size_t next = at + 1;
+  while (next < isotopes.size() && !(isotopes[next].Abundance > 0.0)) ++next;
+  const long double logA = std::log(static_cast<long double>(isotopes[at].Abundance) / total);
+  const long double m = isotopes[at].Mass;
+  for (int c = next < isotopes.size() ? 0 : left; c <= left; ++c) {
+    const long double p = logP + c * logA - std::lgamma(static_cast<long double>(c) + 1.0L);
+    if (next < isotopes.size())
+      ElementCompositions(isotopes, total, next, left - c, mass + c * m, p, out);
+    else
+      out.push_back({mass + c * m, std::exp(p)});
+  }
+}
+
+// Every composition of the molecule that reaches kCompositionFloor, one by one.
+TPeakList Compositions(const std::vector<TElementAtoms>& elements) {
+  std::vector<TPeakList> lists;
+  for (const TElementAtoms& element : elements) {
+    long double total = 0.0L;
+    for (const TIsotopeIni& isotope : *element.Isotopes)
+      if (isotope.Abundance > 0.0) total += isotope.Abundance;
+    TPeakList& list = lists.emplace_back();
+    ElementCompositions(*element.Isotopes, total, 0, element.Count, 0.0L,
+                        std::lgamma(static_cast<long double>(element.Count) + 1.0L), list);
+    std::sort(list.begin(), list.end(), [](const TIsotopePeak& a, const TIsotopePeak& b) {
+      return a.Intensity > b.Intensity;
+    });
+  }
+  TPeakList members;
+  Combinations(lists, kCompositionFloor, static_cast<std::size_t>(kMaxCompositions), members);
+  return members;
+}
+
+// The groups of the compositions of `elements`, whose nucleon bins are `bins`, at
+// `threshold`: by whole bins where they decide; else composition by composition where they
+// are few enough; else by slices of the bins.
+TPeakList Grouped(const std::vector<TElementAtoms>& elements, const std::vector<TNucleonBin>& bins,
+                  double threshold) {
+  const std::vector<TNucleonBin> heaviest = HeaviestFirst(bins);
+  if (auto groups = GroupWholeBins(heaviest, threshold)) return std::move(*groups);
+  TPeakList members = CompositionCount(elements) <= kMaxCompositions
+                          ? Compositions(elements)
+                          : Slices(heaviest, std::min(threshold, 0.5) / kSlicesPerThreshold);
+  CombinePeaks(members, threshold);
+  return members;
+}
+
 }  // namespace
 
 TIsotopePattern ElementClusters(const TElementAtoms& element, double floor) {
   TIsotopePattern pattern;
-  TNucleonDistribution distribution = NucleonBins({element}, kMemberFloor);
+  TNucleonDistribution distribution = NucleonBins({element});
   if (distribution.Refusal) {
     pattern.Refusal = std::move(distribution.Refusal);
     return pattern;
   }
-  pattern.Peaks = GroupBins(Members(distribution.Bins), 0.5);
+  pattern.Peaks = Grouped({element}, distribution.Bins, 0.5);
   KeepAtLeast(pattern.Peaks, floor);
   return pattern;
 }
@@ -227,32 +321,27 @@ TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements, std::s
 
 TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, double threshold) {
   TIsotopePattern pattern;
-  TNucleonDistribution distribution = NucleonBins(elements, kMemberFloor);
+  TNucleonDistribution distribution = NucleonBins(elements);
   if (distribution.Refusal) {
     pattern.Refusal = std::move(distribution.Refusal);
     return pattern;
   }
-  const std::vector<TNucleonBin> members = Members(distribution.Bins);
-  if (auto groups = GroupWholeBins(members, threshold)) {
-    pattern.Peaks = std::move(*groups);
+  if (threshold >= 0.5) {
+    pattern.Peaks = Grouped(elements, distribution.Bins, threshold);
   } else {
-    // The groups cut through nucleon bins: made from the compositions themselves, the
-    // combinations of every element's clusters, when they are few enough; else from slices
-    // of the bins.
+    // Narrower than an element's clusters: the combinations of every element's clusters
+    // (the fine structure) grouped, when they are few enough; else slices of the bins.
     std::vector<TPeakList> lists;
     TPeakList fine;
     bool made = false;
-    if (!ClusterLists(elements, kMemberFloor, lists)) {
+    if (!ClusterLists(elements, kCombinationFloor, lists)) {
       long double best = 1.0L;
       for (const TPeakList& list : lists) best *= list.front().Intensity;
-      made = Combinations(lists, best * kMemberFloor, kMaxFinePeaks, fine);
+      made = Combinations(lists, best * kCombinationFloor, kMaxFinePeaks, fine);
     }
-    if (made) {
-      CombinePeaks(fine, threshold);
-      pattern.Peaks = std::move(fine);
-    } else {
-      pattern.Peaks = GroupBins(members, threshold);
-    }
+    if (!made) fine = Slices(HeaviestFirst(distribution.Bins), threshold / kSlicesPerThreshold);
+    CombinePeaks(fine, threshold);
+    pattern.Peaks = std::move(fine);
   }
   KeepAtLeast(pattern.Peaks, kPatternThreshold);
   SortPeaksByMass(pattern.Peaks);

@@ -6,8 +6,12 @@
 //
 // Grouping follows CombinePeaks: from the heaviest composition down, each group takes every
 // composition less than the threshold below its heaviest one; a group's mass is the
-// probability-weighted mean of its compositions. Compositions that no spectrometer would see
-// (below 1e-9 of the most probable nucleon bin) take no part.
+// probability-weighted mean of its compositions. Compositions below kCompositionFloor (1e-15
+// of the whole) take no part: otherwise the all-heavy composition (13C6D6 of benzene, 1e-36)
+// would decide which nucleon numbers a threshold of more than 1 Da puts together. Where a
+// molecule has too many compositions to follow one by one and whole nucleon bins do not
+// decide the groups, each bin's compositions are taken as a normal spread around its
+// centroid, cut into slices of 1/32 of the threshold.
 //
 // Probabilities are exact to rounding for every count: nothing is cut for its rank or for
 // the number of combinations, and no quantity the pattern does not need (a multinomial count,

@@ -21,12 +21,19 @@ constexpr double kTrim = 1e-15;
 constexpr double kDirectSigma = 30.0;
 
 // A bin while it is built: probability, probability × defect, probability × defect², where
-// the defect is the mass beyond Base + nucleon offset × Slope.
+// the defect is the mass beyond Base + nucleon offset × Slope, and the smallest and largest
+// defect of the compositions that reach kCompositionFloor (Lo > Hi: none yet).
 struct TMoments {
   double P = 0.0;
   double D = 0.0;
   double Q = 0.0;
+  double Lo = 1e300;
+  double Hi = -1e300;
 };
+
+TMoments Single(double p, double defect) {
+  return {p, p * defect, p * defect * defect, defect, defect};
+}
 
 // A run of bins from nucleon offset First on.
 struct TSeries {
@@ -87,10 +94,14 @@ std::optional<std::string> Prepare(const TElementAtoms& element, TPrepared& out)
   return std::nullopt;
 }
 
-// Drops the ends below kTrim of the best bin.
+// Drops the ends below kTrim of the best bin, and scales the rest to a sum of 1 so that
+// probabilities stay those of the whole and no power of many atoms underflows.
 void Trim(TSeries& series) {
-  double best = 0.0;
-  for (const TMoments& m : series.Bins) best = std::max(best, m.P);
+  double best = 0.0, sum = 0.0;
+  for (const TMoments& m : series.Bins) {
+    best = std::max(best, m.P);
+    sum += m.P;
+  }
   const double cut = best * kTrim;
   std::size_t begin = 0, end = series.Bins.size();
   while (end > begin + 1 && series.Bins[end - 1].P <= cut) --end;
@@ -98,9 +109,8 @@ void Trim(TSeries& series) {
   series.Bins.erase(series.Bins.begin() + static_cast<std::ptrdiff_t>(end), series.Bins.end());
   series.Bins.erase(series.Bins.begin(), series.Bins.begin() + static_cast<std::ptrdiff_t>(begin));
   series.First += static_cast<int64_t>(begin);
-  // Kept near 1 so that no power of many atoms underflows.
-  if (best > 0.0) {
-    const double scale = 1.0 / best;
+  if (sum > 0.0) {
+    const double scale = 1.0 / sum;
     for (TMoments& m : series.Bins) {
       m.P *= scale;
       m.D *= scale;
@@ -110,7 +120,8 @@ void Trim(TSeries& series) {
 }
 
 // The distribution of the sum of two independent parts: probabilities multiply, defects add.
-TSeries Convolve(const TSeries& a, const TSeries& b) {
+// A pair of bins whose product reaches `pairFloor` widens the range of the bin it makes.
+TSeries Convolve(const TSeries& a, const TSeries& b, double pairFloor) {
   TSeries out;
   out.First = a.First + b.First;
   out.Bins.assign(a.Bins.size() + b.Bins.size() - 1, TMoments{});
@@ -123,6 +134,10 @@ TSeries Convolve(const TSeries& a, const TSeries& b) {
       target[j].P += x.P * y.P;
       target[j].D += x.P * y.D + x.D * y.P;
       target[j].Q += x.P * y.Q + 2.0 * x.D * y.D + x.Q * y.P;
+      if (x.P * y.P >= pairFloor && x.Lo <= x.Hi && y.Lo <= y.Hi) {
+        target[j].Lo = std::min(target[j].Lo, x.Lo + y.Lo);
+        target[j].Hi = std::max(target[j].Hi, x.Hi + y.Hi);
+      }
     }
   }
   Trim(out);
@@ -157,18 +172,32 @@ TSeries Binomial(const TPrepared& e, int n) {
   for (std::size_t i = 0; i < count; ++i) {
     const double probability = i < down.size() ? down[down.size() - 1 - i] : up[i - down.size()];
     const double d = static_cast<double>(lowest + static_cast<int>(i)) * defect;
-    out.Bins[i * static_cast<std::size_t>(step)] = {probability, probability * d,
-                                                    probability * d * d};
+    out.Bins[i * static_cast<std::size_t>(step)] = Single(probability, d);
   }
+  Trim(out);
   return out;
 }
 
-// The distribution of n atoms drawn from `atom`, by repeated squaring.
-TSeries Raised(TSeries atom, int n) {
-  TSeries result{0, {{1.0, 0.0, 0.0}}};
+// One isotope's share of a one-atom bin.
+void Add(TMoments& m, double p, double defect) {
+  m.P += p;
+  m.D += p * defect;
+  m.Q += p * defect * defect;
+  m.Lo = std::min(m.Lo, defect);
+  m.Hi = std::max(m.Hi, defect);
+}
+
+// The distribution of n atoms drawn from `atom` (k isotopes), by repeated squaring. A
+// composition of n atoms is the sum of its splits between two halves, at most
+// ((n + k) / k)^k of them, so one of them reaches that fraction of its probability: the
+// pairs are followed down to it.
+TSeries Raised(TSeries atom, int n, std::size_t k) {
+  const double splits = std::pow((n + static_cast<double>(k)) / static_cast<double>(k), k);
+  const double pairFloor = kCompositionFloor / std::min(splits, 1e100);
+  TSeries result{0, {Single(1.0, 0.0)}};
   for (int bit = n; bit > 0; bit >>= 1) {
-    if (bit & 1) result = Convolve(result, atom);
-    if (bit > 1) atom = Convolve(atom, atom);
+    if (bit & 1) result = Convolve(result, atom, pairFloor);
+    if (bit > 1) atom = Convolve(atom, atom, pairFloor);
   }
   return result;
 }
@@ -178,23 +207,15 @@ TSeries ElementSeries(const TPrepared& e, int n) {
   if (e.Offset.size() == 1 || e.Span == 0) {
     // Every composition has the same nucleon number.
     TMoments one;
-    for (std::size_t i = 0; i < e.Offset.size(); ++i) {
-      one.P += e.Abundance[i];
-      one.D += e.Abundance[i] * e.Defect[i];
-      one.Q += e.Abundance[i] * e.Defect[i] * e.Defect[i];
-    }
-    return Raised(TSeries{0, {one}}, n);
+    for (std::size_t i = 0; i < e.Offset.size(); ++i) Add(one, e.Abundance[i], e.Defect[i]);
+    return Raised(TSeries{0, {one}}, n, e.Offset.size());
   }
   if (e.Offset.size() == 2 && e.Offset[1] > 0) return Binomial(e, n);
   TSeries atom;
   atom.Bins.assign(static_cast<std::size_t>(e.Span) + 1, TMoments{});
-  for (std::size_t i = 0; i < e.Offset.size(); ++i) {
-    TMoments& m = atom.Bins[static_cast<std::size_t>(e.Offset[i])];
-    m.P += e.Abundance[i];
-    m.D += e.Abundance[i] * e.Defect[i];
-    m.Q += e.Abundance[i] * e.Defect[i] * e.Defect[i];
-  }
-  return Raised(std::move(atom), n);
+  for (std::size_t i = 0; i < e.Offset.size(); ++i)
+    Add(atom.Bins[static_cast<std::size_t>(e.Offset[i])], e.Abundance[i], e.Defect[i]);
+  return Raised(std::move(atom), n, e.Offset.size());
 }
 
 // The iterative radix-2 transform of `data` (length a power of two), with e^(-2πi m / L) in
@@ -282,8 +303,18 @@ TSeries TransformedSeries(const std::vector<TPrepared>& elements, std::size_t le
   out.First = start;
   out.Bins.resize(length);
   const double scale = 1.0 / static_cast<double>(length);
-  for (std::size_t t = 0; t < length; ++t)
-    out.Bins[t] = {pd[t].real() * scale, pd[t].imag() * scale, q[t].real() * scale};
+  // Too many compositions to follow one by one: their range is taken as 7 standard
+  // deviations either side of the centroid, which a normal spread holds to 1e-11.
+  for (std::size_t t = 0; t < length; ++t) {
+    TMoments& m = out.Bins[t];
+    m = {pd[t].real() * scale, pd[t].imag() * scale, q[t].real() * scale, 0.0, 0.0};
+    if (m.P > 0.0) {
+      const double defect = m.D / m.P;
+      const double reach = 7.0 * std::sqrt(std::max(0.0, m.Q / m.P - defect * defect));
+      m.Lo = defect - reach;
+      m.Hi = defect + reach;
+    }
+  }
   return out;
 }
 
@@ -295,7 +326,7 @@ std::size_t PowerOfTwoAtLeast(double n) {
 
 }  // namespace
 
-TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements, double floor) {
+TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements) {
   TNucleonDistribution result;
   std::vector<TPrepared> prepared(elements.size());
   for (std::size_t e = 0; e < elements.size(); ++e)
@@ -329,13 +360,15 @@ TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements, dou
 
   const double sigma = std::sqrt(variance);
   TSeries series;
-  if (sigma <= kDirectSigma) {
+  const bool transformed = sigma > kDirectSigma;
+  if (!transformed) {
     std::vector<TSeries> parts;
     for (const TPrepared& e : prepared) parts.push_back(ElementSeries(e, e.Source->Count));
     std::sort(parts.begin(), parts.end(),
               [](const TSeries& a, const TSeries& b) { return a.Bins.size() < b.Bins.size(); });
-    series = {0, {{1.0, 0.0, 0.0}}};
-    for (const TSeries& part : parts) series = Convolve(series, part);
+    series = {0, {Single(1.0, 0.0)}};
+    // A composition of the molecule is one composition of each element.
+    for (const TSeries& part : parts) series = Convolve(series, part, kCompositionFloor);
   } else {
     // Wide: a window of nucleon numbers around the mean, widened until what lies beyond its
     // ends is negligible.
@@ -374,15 +407,19 @@ TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements, dou
     best = std::max(best, m.P);
     if (m.P > 0.0) total += m.P;
   }
-  const double cut = best * std::max(floor, 1e-12);
+  // A transform carries rounding noise of about 1e-13 of the best bin.
+  const double cut = transformed ? std::max(kCompositionFloor, 1e-11 * best) : 0.0;
   for (std::size_t i = 0; i < series.Bins.size(); ++i) {
     const TMoments& m = series.Bins[i];
-    if (!(m.P > cut)) continue;
+    if (!(m.P > cut) || m.Lo > m.Hi) continue;
     const double defect = m.D / m.P;
     const double spread = std::sqrt(std::max(0.0, m.Q / m.P - defect * defect));
     const long double offset = static_cast<long double>(series.First + static_cast<int64_t>(i));
+    const long double at = base + offset * slope;
+    const double lo = std::min(m.Lo, defect);
+    const double hi = std::max(m.Hi, defect);
     result.Bins.push_back(
-        {base + offset * slope + defect, static_cast<double>(m.P / total), spread});
+        {at + defect, static_cast<double>(m.P / total), spread, at + lo, at + hi});
   }
   return result;
 }

@@ -30,11 +30,21 @@ struct TNucleonBin {
   long double Mass = 0.0L;   // centroid of the compositions in the bin, daltons
   double Probability = 0.0;  // fraction of the whole distribution, 0..1
   double Spread = 0.0;       // standard deviation of their masses around Mass, daltons
+  // The lightest and the heaviest composition of the bin whose probability reaches
+  // kCompositionFloor, or a range that holds them (Low <= Mass <= High). Where thousands of
+  // atoms make the bins too wide to follow composition by composition, Mass ± 7 Spread.
+  long double Low = 0.0L;
+  long double High = 0.0L;
 };
 
+// Compositions below this probability (of the whole) decide no group.
+inline constexpr double kCompositionFloor = 1e-15;
+
 struct TNucleonDistribution {
-  // Ascending nucleon number (so, for every real element, ascending mass). Bins worth less
-  // than `floor` times the most probable one are left out. Empty when refused.
+  // Ascending nucleon number (so, for every real element, ascending mass). Bins without a
+  // composition of kCompositionFloor are left out, and where the distribution had to be
+  // transformed, those below 1e-11 of the most probable bin (rounding noise). Empty when
+  // refused.
   std::vector<TNucleonBin> Bins;
   // Set when the distribution cannot be calculated; it names the element and the reason:
   //   "The isotopes of X have no abundance: no isotope pattern can be calculated"
@@ -46,8 +56,6 @@ struct TNucleonDistribution {
 inline constexpr const char* kPatternTooWide =
     "The isotope pattern spreads over too many nucleon numbers to be calculated";
 
-// The distribution of `elements` (none: one bin at mass 0 with probability 1). `floor` is a
-// fraction of the most probable bin, at least 1e-12 (bins below about 1e-13 carry rounding
-// noise).
+// The distribution of `elements` (none: one bin at mass 0 with probability 1).
 //   C6H12O6 -> 180.0634 (0.9289), 181.0669 (0.0637), 182.0677 (0.0066), ...
-TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements, double floor);
+TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements);
