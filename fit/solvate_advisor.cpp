@@ -441,6 +441,10 @@ class TAdvisor {
     stated.reserve(fits.size());
     for (const TFit& fit : fits) stated.push_back(StateFit(fit));
     std::stable_sort(stated.begin(), stated.end(), [](const TStated& a, const TStated& b) {
+      // A solvate whose stated amounts miss the tolerance cannot be claimed: it comes after
+      // every one that can.
+      if (a.Suggestion.WithinTolerance != b.Suggestion.WithinTolerance)
+        return a.Suggestion.WithinTolerance;
       if (a.Suggestion.Criterion != b.Suggestion.Criterion)
         return a.Suggestion.Criterion < b.Suggestion.Criterion;
       return a.Suggestion.Solvents.size() < b.Suggestion.Solvents.size();
@@ -487,37 +491,43 @@ std::size_t Columns(const std::string& text) {
   return columns;
 }
 
-void PadColumns(std::string& text, std::size_t width) {
-  const std::size_t columns = Columns(text);
-  text.append(columns < width ? width - columns : 1, ' ');
-}
-
 std::string Signed(double value) {
   const std::string text = FormatF2(value);
   return text[0] == '-' ? text : "+" + text;
 }
 
+// Right-aligned in `width` columns.
+std::string Column(const std::string& text, std::size_t width) {
+  const std::size_t columns = Columns(text);
+  return columns < width ? std::string(width - columns, ' ') + text : text;
+}
+
 std::vector<std::string> TAdvisor::AdviceLines(const std::vector<TSuggestion>& suggestions) const {
+  // Numbers first and the formula last, so that a long formula runs off the memo's right edge
+  // rather than the figures.
+  constexpr std::size_t kValue = 7;
   std::vector<std::string> lines;
   lines.emplace_back();
-  lines.push_back("Solvates, best first: calcd % (found - calcd); ok = all within " +
+  lines.push_back("Solvates, best first; d = found - calcd; ok: every |d| <= " +
                   FormatF2(Options_.Tolerance) + " %; sigma " + FormatF2(Options_.Sigma) + " %");
-  std::size_t width = 0;
-  for (const TSuggestion& s : suggestions) width = std::max(width, Columns(s.Formula));
-  width += 2;
+  std::string header = "     ";
+  for (int e = 0; e < 3; ++e)
+    if (Measured_[e]) header += Column(kElementSymbols[e], kValue);
+  header += " ";
+  for (int e = 0; e < 3; ++e)
+    if (Measured_[e]) header += Column(std::string("d") + kElementSymbols[e], kValue);
+  lines.push_back(header + "   Formula (= exactly determined)");
   for (std::size_t i = 0; i < suggestions.size(); ++i) {
     const TSuggestion& s = suggestions[i];
-    std::string line = std::to_string(i + 1) + ". ";
+    std::string line = Column(std::to_string(i + 1), 2) + ". " + (s.WithinTolerance ? "ok" : "--");
+    for (int e = 0; e < 3; ++e)
+      if (s.Calcd[e]) line += Column(FormatF2(*s.Calcd[e]), kValue);
+    line += " ";
+    for (int e = 0; e < 3; ++e)
+      if (s.Delta[e]) line += Column(Signed(*s.Delta[e]), kValue);
+    line += s.ExactlyDetermined ? " = " : "   ";
     line += s.Formula;
-    PadColumns(line, width + 3);
-    for (int e = 0; e < 3; ++e) {
-      if (!s.Calcd[e]) continue;
-      line += std::string(kElementSymbols[e]) + " " + FormatF2(*s.Calcd[e]) + " (" +
-              Signed(*s.Delta[e]) + ")  ";
-    }
-    line += s.WithinTolerance ? "ok" : "--";
-    if (s.ExactlyDetermined) line += ", exactly determined";
-    if (!s.Equivalents.empty()) line += "; same atoms as " + s.Equivalents.front();
+    if (!s.Equivalents.empty()) line += "  (same atoms: " + s.Equivalents.front() + ")";
     lines.push_back(line);
   }
   if (!suggestions.empty()) lines.push_back(suggestions.front().Journal);

@@ -19,8 +19,10 @@
 // the price being 2 (one fitted amount) for every solvent but water, which costs 1: nearly
 // every sample takes up water from the air, so a hydrate is likelier than any other solvate
 // (prior odds e^0.5 ≈ 1.6). The calculated values of the criterion are those of the fitted
-// amounts, so that rounding them for the statement does not reorder the sets. A set with as
-// many solvents as measured elements fits any values exactly and is marked as such.
+// amounts, so that rounding them for the statement does not reorder the sets; but solvates
+// whose stated amounts pass the tolerance come before those that do not, which cannot be
+// claimed. A set with as many solvents as measured elements fits any values exactly and is
+// marked as such.
 
 #include <array>
 #include <cstddef>
@@ -79,10 +81,11 @@ struct TSolvateAdvice {
   bool Advised = false;
   std::array<bool, 3> Measured = {false, false, false};
   std::vector<TSuggestion> Suggestions;  // best first, at most options.Count
-  // The memo lines: an empty line, a header, one line per suggestion (its number, formula,
-  // calculated values with found − calculated, "ok" when within the tolerance, and the first
-  // of its equivalents) and the best suggestion's journal sentence. Empty when not Advised.
-  //   "1. C8H9NO·0.5H2O  C 66.65 (+0.00)  H 6.99 (+0.00)  N 9.72 (+0.00)  ok"
+  // The memo lines: an empty line, two header lines, one line per suggestion (its number,
+  // "ok" when within the tolerance, the calculated values and found − calculated of the
+  // measured elements, "=" when exactly determined, the formula and the first of its
+  // equivalents), and the best suggestion's journal sentence. Empty when not Advised.
+  //   " 1. ok  66.65   6.99   9.72   +0.00  +0.00  +0.00   C8H9NO·0.5H2O"
   std::vector<std::string> Lines;
 };
 

@@ -110,9 +110,10 @@ const char* const kParacetamolPrecursorLines =
 // the compound alone, and the sentence of the first.
 const char* const kHemihydrateAdvice =
     "\n"
-    "Solvates, best first: calcd % (found - calcd); ok = all within 0.40 %; sigma 0.10 %\n"
-    "1. C8H9NO\u00B70.5H2O  C 66.65 (+0.00)  H 6.99 (+0.00)  N 9.72 (+0.00)  ok\n"
-    "2. C8H9NO         C 71.09 (-4.44)  H 6.71 (+0.28)  N 10.36 (-0.64)  --\n"
+    "Solvates, best first; d = found - calcd; ok: every |d| <= 0.40 %; sigma 0.10 %\n"
+    "           C      H      N      dC     dH     dN   Formula (= exactly determined)\n"
+    " 1. ok  66.65   6.99   9.72   +0.00  +0.00  +0.00   C8H9NO\u00B70.5H2O\n"
+    " 2. --  71.09   6.71  10.36   -4.44  +0.28  -0.64   C8H9NO\n"
     "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99; N, 9.72. Found: C, 66.65; H, 6.99; "
     "N, 9.72.\n";
 
@@ -237,9 +238,10 @@ TEST_F(ChnSolvents, NoSolventNoTable) {
   EXPECT_EQ(run.Out,
             std::string(kParacetamolPrecursorLines) +
                 "\n"
-                "Solvates, best first: calcd % (found - calcd); ok = all within 0.40 %; sigma "
-                "0.10 %\n"
-                "1. C8H9NO  C 71.09 (-4.44)  H 6.71 (+0.28)  N 10.36 (-0.64)  --\n"
+                "Solvates, best first; d = found - calcd; ok: every |d| <= 0.40 %; sigma 0.10 %\n"
+                "           C      H      N      dC     dH     dN   Formula (= exactly "
+                "determined)\n"
+                " 1. --  71.09   6.71  10.36   -4.44  +0.28  -0.64   C8H9NO\n"
                 "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 66.65; H, 6.99; "
                 "N, 9.72.\n");
 }
@@ -288,10 +290,11 @@ TEST_F(ChnSolvents, ToleranceAndSigma) {
     return Chn(args);
   };
   const TCliRun loose = run({});
-  EXPECT_NE(loose.Out.find("1. C8H9NO\u00B70.33H2O"), std::string::npos) << loose.Out;
+  EXPECT_NE(loose.Out.find("   C8H9NO\u00B70.33H2O\n"), std::string::npos) << loose.Out;
   const TCliRun tight = run({"--tolerance", "0.1", "--sigma", "0.2"});
-  EXPECT_NE(tight.Out.find("ok = all within 0.10 %; sigma 0.20 %"), std::string::npos) << tight.Out;
-  EXPECT_NE(tight.Out.find("1. C8H9NO\u00B70.3H2O"), std::string::npos) << tight.Out;
+  EXPECT_NE(tight.Out.find("ok: every |d| <= 0.10 %; sigma 0.20 %"), std::string::npos)
+      << tight.Out;
+  EXPECT_NE(tight.Out.find("   C8H9NO\u00B70.3H2O\n"), std::string::npos) << tight.Out;
   for (const char* sigma : {"0", "-1", "abc"}) {
     SCOPED_TRACE(sigma);
     EXPECT_EQ(run({"--sigma", sigma}).Status, 2);

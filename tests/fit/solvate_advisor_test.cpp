@@ -255,9 +255,11 @@ TEST(AdviseSolvates, CompoundAloneAndDecimalPointWhateverTheLocale) {
   EXPECT_EQ(advice.Suggestions[0].Journal,
             "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 71.09; H, 6.71; N, "
             "10.36.");
-  ASSERT_GE(advice.Lines.size(), 3u);
+  ASSERT_GE(advice.Lines.size(), 4u);
   EXPECT_EQ(advice.Lines[0], "");
-  EXPECT_NE(advice.Lines[2].find("C 71,09 (+0,00)"), std::string::npos) << advice.Lines[2];
+  EXPECT_EQ(advice.Lines[3].rfind(" 1. ok  71,09   6,71  10,36   +0,00  +0,00  +0,00   C8H9NO", 0),
+            0u)
+      << advice.Lines[3];
 }
 
 TEST(AdviseSolvates, NothingToAdviseOn) {
@@ -290,7 +292,7 @@ TEST(CalculateCHNWithAdvice, AdviceStandsBetweenTheDeltaLinesAndTheTable) {
   const std::vector<std::string> table = CalculateCHNWithSolvents(atoms, kHemihydrate, rows).Lines;
   expected.insert(expected.end(), table.begin() + static_cast<std::ptrdiff_t>(head), table.end());
   EXPECT_EQ(result.Lines, expected);
-  EXPECT_EQ(advice.Lines.size(), advice.Suggestions.size() + 3);
+  EXPECT_EQ(advice.Lines.size(), advice.Suggestions.size() + 4);
 
   const TCHNInput carbonAndHydrogen{"C8H9NO", "66.65", "6.99", ""};
   const TCHNResult partial = CalculateCHNWithAdvice(atoms, carbonAndHydrogen, rows, {}, &advice);
