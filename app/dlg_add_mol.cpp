@@ -1,5 +1,6 @@
 #include "app/dlg_add_mol.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,26 +9,16 @@
 
 #include "app/fonts.h"
 #include "app/guarded.h"
+#include "app/make_widget.h"
 #include "fit/molecule_check.h"
-
-namespace {
-
-template <class TWidget>
-TWidget* Make(QWidget* parent, const char* name, const QRect& place) {
-  auto* widget = new TWidget(parent);
-  widget->setObjectName(name);
-  widget->setGeometry(place);
-  return widget;
-}
-
-}  // namespace
+#include "fit/solvent_catalogue.h"
 
 TdlgAddMol::TdlgAddMol(const TAtomTable& atoms, TLog& log, QWidget* parent)
     : QDialog(parent), Atoms(atoms), Log(log) {
   setObjectName("dlgAddMol");
   setWindowTitle("Add Molecule");
   setFont(FormFont());
-  setFixedSize(252, 97);
+  setFixedSize(252, 125);
 
   Label1 = Make<QLabel>(this, "Label1", QRect(8, 12, 44, 14));
   Label1->setText("Name");
@@ -40,16 +31,34 @@ TdlgAddMol::TdlgAddMol(const TAtomTable& atoms, TLog& log, QWidget* parent)
   Label1->setBuddy(eName);
   Label2->setBuddy(eFormula);
 
-  bbOk = Make<QPushButton>(this, "bbOk", QRect(88, 66, 75, 25));
+  // The molecules that commonly stay in a sample, to pick by name: the pick fills both fields,
+  // which the user may still change.
+  Label3 = Make<QLabel>(this, "Label3", QRect(8, 68, 50, 14));
+  Label3->setText("Common");
+  cbCatalogue = Make<QComboBox>(this, "cbCatalogue", QRect(60, 64, 184, 21));
+  cbCatalogue->addItem("Pick a solvent or salt former");
+  for (const TCatalogueMolecule& molecule : SolventCatalogue())
+    cbCatalogue->addItem(QString::fromStdString(molecule.Name));
+  cbCatalogue->setMaxVisibleItems(12);
+  Label3->setBuddy(cbCatalogue);
+  connect(cbCatalogue, &QComboBox::activated, this, [this](int index) {
+    if (index < 1) return;
+    const TCatalogueMolecule& molecule = SolventCatalogue()[static_cast<std::size_t>(index - 1)];
+    eName->setText(QString::fromStdString(molecule.Name));
+    eFormula->setText(QString::fromStdString(molecule.Formula));
+  });
+
+  bbOk = Make<QPushButton>(this, "bbOk", QRect(88, 94, 75, 25));
   bbOk->setText("OK");
   bbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   bbOk->setDefault(true);
-  bbCancel = Make<QPushButton>(this, "bbCancel", QRect(169, 66, 75, 25));
+  bbCancel = Make<QPushButton>(this, "bbCancel", QRect(169, 94, 75, 25));
   bbCancel->setText("Cancel");
   bbCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
   setTabOrder(eName, eFormula);
-  setTabOrder(eFormula, bbOk);
+  setTabOrder(eFormula, cbCatalogue);
+  setTabOrder(cbCatalogue, bbOk);
   setTabOrder(bbOk, bbCancel);
 
   connect(bbOk, &QPushButton::clicked, this, [this] { Guarded([this] { bbOkClick(); }); });

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,9 @@ class TdlgAddMol : public QDialog {
   QLabel* Label2;
   QLineEdit* eName;
   QLineEdit* eFormula;
+  QLabel* Label3;
+  // The catalogue of common work-up solvents and salt formers; a pick fills the two fields.
+  QComboBox* cbCatalogue;
   QPushButton* bbOk;
   QPushButton* bbCancel;
 

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -32,12 +33,14 @@
 #include <initializer_list>
 #include <limits>
 
+#include "app/advice_controls.h"
 #include "app/dlg_add_mol.h"
 #include "app/dlg_mass.h"
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/icons.h"
 #include "app/message_boxes.h"
+#include "app/solvent_settings.h"
 #include "app/url_label.h"
 #include "fit/solvate_advisor.h"
 #include "isotope/mass_command.h"
@@ -139,7 +142,12 @@ TdlgMain::TdlgMain(QWidget* parent) : TdlgMain(ProgramPlaces(), parent) {}
 TdlgMain::TdlgMain(const QString& appPath, QWidget* parent) : TdlgMain(PlacesIn(appPath), parent) {}
 
 TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(parent) {
+  Settings = OpenSettings();
   CreateControls();
+  if (const std::optional<std::vector<TSolventRow>> rows = RememberedSolventRows(*Settings)) {
+    ReplaceSolventRows(*rows);
+    RememberedRows = true;
+  }
   AppPath = FolderWithSlash(QFile::decodeName(places.DataFolder.c_str()));
   URLLabel1->SetURL(LinkAddress(AppPath));
   std::string problem;
@@ -271,6 +279,8 @@ void TdlgMain::CreateControls() {
   bbExit->setText("Close");
   bbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Panel2->setMinimumWidth(bbExit->geometry().right() + 5);
+  AdviceControls =
+      new TAdviceControls(Panel2, QPoint(9, 369), Panel1, QRect(330, 67, 82, 24), *Settings);
 
   auto* panel4Layout = new QHBoxLayout(Panel4);
   panel4Layout->setContentsMargins(1, 1, 1, 1);
@@ -294,7 +304,9 @@ void TdlgMain::CreateControls() {
   setTabOrder(bbCalcMass, mMemo);
   setTabOrder(mMemo, lvAdds);
   setTabOrder(lvAdds, bbAdd);
-  setTabOrder(bbAdd, bbExit);
+  setTabOrder(bbAdd, AdviceControls->eTolerance);
+  setTabOrder(AdviceControls->eTolerance, AdviceControls->eSigma);
+  setTabOrder(AdviceControls->eSigma, bbExit);
 
   Bind(bbCalcl, &QPushButton::clicked, &TdlgMain::bbCalclClick);
   Bind(bbCalcMass, &QPushButton::clicked, &TdlgMain::bbCalcMassClick);
@@ -303,6 +315,12 @@ void TdlgMain::CreateControls() {
   Bind(pmiSelectall, &QAction::triggered, &TdlgMain::pmiSelectallClick);
   Bind(pmiSelectNone, &QAction::triggered, &TdlgMain::pmiSelectNoneClick);
   Bind(pmiInvert, &QAction::triggered, &TdlgMain::pmiInvertClick);
+  Bind(pmiDelete, &QAction::triggered, &TdlgMain::pmiDeleteClick);
+  Bind(pmiReset, &QAction::triggered, &TdlgMain::pmiResetClick);
+  Bind(AdviceControls->bbCopyAnal, &QPushButton::clicked, &TdlgMain::bbCopyAnalClick);
+  connect(lvAdds, &QTableWidget::itemChanged, this, [this] {
+    if (!FillingRows) Guarded([this] { RememberRows(); });
+  });
   connect(bbExit, &QPushButton::clicked, this, &QWidget::close);
   connect(URLLabel1, &TURLLabel::openFailed, this,
           [this] { Guarded([this] { URLLabel1OpenFailed(); }); });
@@ -344,6 +362,11 @@ void TdlgMain::CreateSolventList() {
   pmiSelectNone->setObjectName("pmiSelectNone");
   pmiInvert = pmMenu->addAction("Invert");
   pmiInvert->setObjectName("pmiInvert");
+  pmMenu->addSeparator();
+  pmiDelete = pmMenu->addAction("Delete");
+  pmiDelete->setObjectName("pmiDelete");
+  pmiReset = pmMenu->addAction("Reset to defaults");
+  pmiReset->setObjectName("pmiReset");
   lvAdds->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(lvAdds, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& place) { pmMenu->popup(lvAdds->viewport()->mapToGlobal(place)); });
@@ -427,8 +450,42 @@ void TdlgMain::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// Remembered check states win over the start with every row checked.
 void TdlgMain::FormShow() {
+  if (RememberedRows) return;
+  FillingRows = true;
   SetEveryCheck([](bool) { return true; });
+  FillingRows = false;
+}
+
+void TdlgMain::RememberRows() {
+  RememberSolventRows(*Settings, SolventRows());
+}
+
+void TdlgMain::ReplaceSolventRows(const std::vector<TSolventRow>& rows) {
+  FillingRows = true;
+  lvAdds->setRowCount(0);
+  for (const TSolventRow& row : rows) InsertSolventRow(row);
+  FillingRows = false;
+}
+
+void TdlgMain::pmiDeleteClick() {
+  const int row = lvAdds->currentRow();
+  if (row < 0) return;
+  lvAdds->removeRow(row);
+  RememberRows();
+}
+
+void TdlgMain::pmiResetClick() {
+  std::vector<TSolventRow> rows = DefaultSolventRows();
+  for (TSolventRow& row : rows) row.Checked = true;
+  ReplaceSolventRows(rows);
+  RememberRows();
+}
+
+void TdlgMain::bbCopyAnalClick() {
+  QApplication::clipboard()->setText(
+      ChosenJournal(Advice, mMemo->textCursor().blockNumber() - MemoLinesStart));
 }
 
 void TdlgMain::pmiSelectallClick() {
@@ -446,8 +503,11 @@ void TdlgMain::pmiInvertClick() {
 void TdlgMain::bbAddClick() {
   TdlgAddMol dlgAddMol(Atoms, *Log, this);
   if (dlgAddMol.exec() != QDialog::Accepted) return;
+  FillingRows = true;
   InsertSolventRow(
       {dlgAddMol.eName->text().toStdString(), dlgAddMol.eFormula->text().toStdString(), false});
+  FillingRows = false;
+  RememberRows();
 }
 
 void TdlgMain::sbCopyClick() {
@@ -459,9 +519,10 @@ void TdlgMain::bbCalclClick() {
   ClearCandidates();
   const TCHNInput input{eEdit->text().toStdString(), eC->text().toStdString(),
                         eH->text().toStdString(), eN->text().toStdString()};
-  const TCHNResult result =
-      CalculateCHNWithAdvice(Atoms, input, SolventRows(), {}, &Advice, &Candidates);
+  const TCHNResult result = CalculateCHNWithAdvice(Atoms, input, SolventRows(),
+                                                   AdviceControls->Options(), &Advice, &Candidates);
   std::vector<std::string> memo = result.Notes;
+  MemoLinesStart = static_cast<int>(result.Notes.size());
   memo.insert(memo.end(), result.Lines.begin(), result.Lines.end());
   mMemo->setPlainText(JoinLines(memo));
   // A failed run leaves no figures of an earlier formula to be copied for this one.

@@ -19,6 +19,8 @@
 #include "log/log_place.h"
 
 class QAction;
+class QSettings;
+class TAdviceControls;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -87,11 +89,19 @@ class TdlgMain : public QDialog {
   QAction* pmiSelectall;
   QAction* pmiSelectNone;
   QAction* pmiInvert;
+  QAction* pmiDelete;
+  QAction* pmiReset;
+  // The tolerance and σ fields of the advice and its "Copy Anal." button.
+  TAdviceControls* AdviceControls;
 
   // Candidates of the last Calculate CHN run, best first; emptied when the next run starts.
   std::vector<TCHN> Candidates;
   // The solvate advice of the last Calculate CHN run.
   TSolvateAdvice Advice;
+  // Where the lines of the command begin in the memo (after its notes).
+  int MemoLinesStart = 0;
+  // The remembered solvent rows and advice fields (Qt's settings store).
+  std::unique_ptr<QSettings> Settings;
   // The folder of ptable.dat and log.data, ending in '/'.
   QString AppPath;
   TAtomTable Atoms;
@@ -122,10 +132,22 @@ class TdlgMain : public QDialog {
   void pmiSelectallClick();
   void pmiSelectNoneClick();
   void pmiInvertClick();
+  // Removes the selected row; "Reset to defaults" brings back the 11 rows, all checked.
+  void pmiDeleteClick();
+  void pmiResetClick();
+  // Copies the journal sentence of the suggestion whose memo line holds the cursor, else of
+  // the best.
+  void bbCopyAnalClick();
+  // The rows and their checks, remembered at every change; while FillingRows the list is
+  // being built and nothing is remembered.
+  void RememberRows();
+  void ReplaceSolventRows(const std::vector<TSolventRow>& rows);
   void bbAddClick();
   void sbCopyClick();
   // No browser opened the link: a box tells where the guide (or page) is.
   void URLLabel1OpenFailed();
 
   bool Shown = false;
+  bool RememberedRows = false;
+  bool FillingRows = false;
 };

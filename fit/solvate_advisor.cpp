@@ -542,6 +542,15 @@ TSolvateAdvice AdviseSolvates(const TAtomTable& atoms, const TCHNInput& input,
   return advisor.Run(input, rows);
 }
 
+// The suggestions stand after the empty line and the two header lines.
+constexpr std::size_t kHeaderLines = 3;
+
+const TSuggestion* SuggestionOnLine(const TSolvateAdvice& advice, std::size_t line) {
+  if (advice.Lines.empty() || line < advice.FirstLine + kHeaderLines) return nullptr;
+  const std::size_t index = line - advice.FirstLine - kHeaderLines;
+  return index < advice.Suggestions.size() ? &advice.Suggestions[index] : nullptr;
+}
+
 std::string AmountText(double amount) {
   std::string text = WithPoint(FormatF2(amount));
   while (!text.empty() && text.back() == '0') text.pop_back();
@@ -560,6 +569,7 @@ TCHNResult CalculateCHNWithAdvice(const TAtomTable& atoms, const TCHNInput& inpu
       CalculateCHN(atoms, input, [&](const TCHNStage& stage, TCHNResult& stageResult) {
         staged = true;
         advice = AdviseSolvates(atoms, stage.Input, rows, options);
+        advice.FirstLine = stageResult.Lines.size();
         stageResult.Lines.insert(stageResult.Lines.end(), advice.Lines.begin(), advice.Lines.end());
         SolventFinalStage(atoms, stage, rows, candidates, stageResult);
       });
@@ -568,6 +578,7 @@ TCHNResult CalculateCHNWithAdvice(const TAtomTable& atoms, const TCHNInput& inpu
       ClearFloatFaults();
       // The found values as Calculate CHN read them (the user's decimal separator included).
       advice = AdviseSolvates(atoms, result.ReadInput.value_or(input), rows, options);
+      advice.FirstLine = result.Lines.size();
       result.Lines.insert(result.Lines.end(), advice.Lines.begin(), advice.Lines.end());
     } catch (const TFloatFault& fault) {
       result.Fault = fault.what();

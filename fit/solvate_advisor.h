@@ -87,7 +87,14 @@ struct TSolvateAdvice {
   // equivalents), and the best suggestion's journal sentence. Empty when not Advised.
   //   " 1. ok  66.65   6.99   9.72   +0.00  +0.00  +0.00   C8H9NO·0.5H2O"
   std::vector<std::string> Lines;
+  // Where Lines begin among the lines of the command that printed them (CalculateCHNWithAdvice
+  // sets it): the index of Lines[0] there.
+  std::size_t FirstLine = 0;
 };
+
+// The suggestion printed on line `line` of the command's lines (see FirstLine), or nullptr
+// for any other line: a user who puts the cursor on a suggestion chooses it.
+const TSuggestion* SuggestionOnLine(const TSolvateAdvice& advice, std::size_t line);
 
 // Advises on `input` (the formula and found percentages, read like Calculate CHN reads them)
 // with the checked `rows`. When the compound has no nitrogen and found N is 0 or empty, only C

@@ -82,23 +82,6 @@ class CalculateChnTest : public MainWindowTest {
     else
       QTest::keyClick(Window.get()->*enterIn, Qt::Key_Return);
   }
-  std::vector<bool> Checks() const {
-    std::vector<bool> checks;
-    for (const TSolventRow& row : Window->SolventRows()) checks.push_back(row.Checked);
-    return checks;
-  }
-  // A right click in the solvent list (its context menu event, which the window system makes
-  // of the click), then a click on the menu item.
-  void ChooseFromMenu(QAction* item) {
-    QWidget* list = Window->lvAdds->viewport();
-    const QPoint place = list->rect().center();
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, place, list->mapToGlobal(place));
-    QApplication::sendEvent(list, &rightClick);
-    ASSERT_TRUE(WaitUntil([&] { return Window->pmMenu->isVisible(); }));
-    QTest::mouseClick(Window->pmMenu, Qt::LeftButton, {},
-                      Window->pmMenu->actionGeometry(item).center());
-    ASSERT_TRUE(WaitUntil([&] { return !Window->pmMenu->isVisible(); }));
-  }
   bool MemoHasCandidateTable() const {
     return MemoLines().filter(QRegularExpression("^Composition_+CHN_+Deviation$")).size() == 1;
   }

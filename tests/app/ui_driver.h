@@ -6,13 +6,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "app/dlg_main.h"
+#include "app/solvent_settings.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -138,6 +142,8 @@ class TAppFolder {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Every test starts as on a first run: nothing remembered.
+    OpenSettings()->clear();
     Window = std::make_unique<TdlgMain>(Folder.Path());
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
@@ -146,6 +152,23 @@ class MainWindowTest : public ::testing::Test {
 
   // The memo's text, line by line.
   QStringList MemoLines() const { return Window->mMemo->toPlainText().split('\n'); }
+  std::vector<bool> Checks() const {
+    std::vector<bool> checks;
+    for (const TSolventRow& row : Window->SolventRows()) checks.push_back(row.Checked);
+    return checks;
+  }
+  // A right click in the solvent list (its context menu event, which the window system makes
+  // of the click), then a click on the menu item.
+  void ChooseFromMenu(QAction* item) {
+    QWidget* list = Window->lvAdds->viewport();
+    const QPoint place = list->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, place, list->mapToGlobal(place));
+    QApplication::sendEvent(list, &rightClick);
+    ASSERT_TRUE(WaitUntil([&] { return Window->pmMenu->isVisible(); }));
+    QTest::mouseClick(Window->pmMenu, Qt::LeftButton, {},
+                      Window->pmMenu->actionGeometry(item).center());
+    ASSERT_TRUE(WaitUntil([&] { return !Window->pmMenu->isVisible(); }));
+  }
 
   TAppFolder Folder;
   TBoxWatcher Watcher;

@@ -293,6 +293,17 @@ TEST(CalculateCHNWithAdvice, AdviceStandsBetweenTheDeltaLinesAndTheTable) {
   expected.insert(expected.end(), table.begin() + static_cast<std::ptrdiff_t>(head), table.end());
   EXPECT_EQ(result.Lines, expected);
   EXPECT_EQ(advice.Lines.size(), advice.Suggestions.size() + 4);
+  // Each suggestion is found from its own line, and no other line names one.
+  EXPECT_EQ(advice.FirstLine, head);
+  for (std::size_t line = 0; line < result.Lines.size(); ++line) {
+    SCOPED_TRACE(result.Lines[line]);
+    const TSuggestion* on = SuggestionOnLine(advice, line);
+    const bool numbered = line >= head + 3 && line < head + 3 + advice.Suggestions.size();
+    EXPECT_EQ(on != nullptr, numbered);
+    if (on != nullptr) {
+      EXPECT_NE(result.Lines[line].find(on->Formula), std::string::npos);
+    }
+  }
 
   const TCHNInput carbonAndHydrogen{"C8H9NO", "66.65", "6.99", ""};
   const TCHNResult partial = CalculateCHNWithAdvice(atoms, carbonAndHydrogen, rows, {}, &advice);

@@ -1,0 +1,58 @@
+#include "app/solvent_settings.h"
+
+namespace {
+
+const char* const kSolvents = "solvents";
+const char* const kRemembered = "solventsRemembered";
+const char* const kName = "name";
+const char* const kComposition = "composition";
+const char* const kChecked = "checked";
+
+QString AdviceKey(const QString& key) {
+  return "advice/" + key;
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> OpenSettings() {
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "zelmora",
+                                     "zelmora");
+}
+
+std::optional<std::vector<TSolventRow>> RememberedSolventRows(QSettings& settings) {
+  if (!settings.value(kRemembered, false).toBool()) return std::nullopt;
+  std::vector<TSolventRow> rows;
+  const int count = settings.beginReadArray(kSolvents);
+  for (int i = 0; i < count; ++i) {
+    settings.setArrayIndex(i);
+    const QString name = settings.value(kName).toString();
+    if (name.isEmpty()) continue;
+    rows.push_back({name.toStdString(), settings.value(kComposition).toString().toStdString(),
+                    settings.value(kChecked, true).toBool()});
+  }
+  settings.endArray();
+  return rows;
+}
+
+void RememberSolventRows(QSettings& settings, const std::vector<TSolventRow>& rows) {
+  settings.remove(kSolvents);
+  settings.beginWriteArray(kSolvents, static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    settings.setArrayIndex(static_cast<int>(i));
+    settings.setValue(kName, QString::fromStdString(rows[i].Name));
+    settings.setValue(kComposition, QString::fromStdString(rows[i].Composition));
+    settings.setValue(kChecked, rows[i].Checked);
+  }
+  settings.endArray();
+  settings.setValue(kRemembered, true);
+  settings.sync();
+}
+
+QString RememberedAdviceText(QSettings& settings, const QString& key, const QString& fallback) {
+  return settings.value(AdviceKey(key), fallback).toString();
+}
+
+void RememberAdviceText(QSettings& settings, const QString& key, const QString& text) {
+  settings.setValue(AdviceKey(key), text);
+  settings.sync();
+}
