@@ -46,6 +46,9 @@ TEST(Profile, SamplesTheSumOfGaussians) {
       {"two clusters far apart, with a gap between",
        {{100.0L, 3.0L}, {100.01L, 1.0L}, {200.0L, 2.0L}},
        5000},
+      {"clusters so far apart that only the runs that peaks reach are laid out",
+       {{100000.0L, 5.0L}, {100.0L, 1.0L}, {100.00005L, 1.0L}},
+       1000000},
       {"a peak of no intensity is left out", {{100.0L, 1.0L}, {150.0L, 0.0L}}, 1000},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,83 @@
+// Profiles and ions. Profile/<formula>/R<R> times the Gaussian profile of the uncombined
+// pattern (the fine structure) alone; Pattern/<formula> is the uncombined pattern it is drawn
+// from, the baseline in the same run. Both read the shipped ptable.dat beside the executable.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "chem/element_table.h"
+#include "isotope/mass_command.h"
+#include "isotope/profile.h"
+#include "log/log.h"
+
+namespace {
+
+const TAtomTable& ShippedTable() {
+  static const TAtomTable atoms = [] {
+    TAtomTable table;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    LoadAtoms((folder / "ptable.dat").string(), table);
+    return table;
+  }();
+  return atoms;
+}
+
+TMassInput FineStructure(const std::string& formula) {
+  TMassInput input;
+  input.Formula = formula;
+  input.UseCombine = false;
+  return input;
+}
+
+void Pattern(benchmark::State& state, const std::string& formula) {
+  TLog log("/dev/null");
+  const TMassInput input = FineStructure(formula);
+  for (auto _ : state) {
+    TMassResult result = CalculateMass(ShippedTable(), input, log);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+void ProfileOf(benchmark::State& state, const std::string& formula, double resolvingPower) {
+  TLog log("/dev/null");
+  const TMassResult pattern = CalculateMass(ShippedTable(), FineStructure(formula), log);
+  if (!pattern.HasPattern()) {
+    state.SkipWithError("no pattern");
+    return;
+  }
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    std::vector<TProfilePoint> profile = Profile(pattern.Peaks, resolvingPower);
+    samples = profile.size();
+    benchmark::DoNotOptimize(profile);
+  }
+  state.counters["peaks"] = static_cast<double>(pattern.Peaks.size());
+  state.counters["samples"] = static_cast<double>(samples);
+}
+
+const char* const kFormulas[] = {
+    "C254H377N65O75S6",       // insulin
+    "C2000H3000N500O600S20",  // a 44 kDa protein
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const char* formula : kFormulas) {
+    benchmark::RegisterBenchmark((std::string("Pattern/") + formula).c_str(), Pattern,
+                                 std::string(formula))
+        ->Unit(benchmark::kMillisecond);
+    for (const double r : {10000.0, 100000.0})
+      benchmark::RegisterBenchmark(
+          (std::string("Profile/") + formula + "/R" + std::to_string(static_cast<int>(r))).c_str(),
+          ProfileOf, std::string(formula), r)
+          ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
