@@ -544,13 +544,10 @@ void TdlgMain::bbCalcMassClick() {
     ShowExceptionMessage(QString::fromStdString(*result.Fault));
     return;
   }
-  QList<QPointF> peaks;
-  peaks.reserve(static_cast<qsizetype>(result.Points.size()));
-  for (const TChartPoint& point : result.Points) peaks.append({point.Mass, point.Intensity});
   TdlgMass dlgMass(this);
-  std::vector<std::string> table = result.Notes;
-  table.insert(table.end(), result.Lines.begin(), result.Lines.end());
-  dlgMass.ShowPattern(JoinLines(table), peaks, result.AxisMin, result.AxisMax);
+  dlgMass.SetCommand(
+      input, [this](const TMassInput& changed) { return CalculateMass(Atoms, changed, *Log); });
+  dlgMass.ShowResult(result);
   dlgMass.exec();
 }
 

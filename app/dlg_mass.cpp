@@ -1,12 +1,30 @@
 #include "app/dlg_mass.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QChart>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QSplitter>
+#include <QSvgGenerator>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -14,6 +32,8 @@
 
 #include "app/fonts.h"
 #include "app/guarded.h"
+#include "app/message_boxes.h"
+#include "chem/numbers.h"
 
 namespace {
 
@@ -102,11 +122,13 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgMass");
   setWindowTitle("Isotope Pattern");
   setFont(FormFont());
-  setFixedSize(446, 435);
+  setFixedSize(446, 505);
   setModal(true);
 
   auto* form = new QVBoxLayout(this);
   form->setContentsMargins(0, 0, 0, 0);
+  form->setSpacing(0);
+  CreateControls(form);
   Splitter1 = new QSplitter(Qt::Vertical, this);
   Splitter1->setObjectName("Splitter1");
   Splitter1->setHandleWidth(8);
@@ -153,6 +175,12 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   chart->addAxis(LeftAxis, Qt::AlignLeft);
   Series1->attachAxis(BottomAxis);
   Series1->attachAxis(LeftAxis);
+  Series2 = new QLineSeries(chart);
+  Series2->setObjectName("Series2");
+  Series2->setPen(QPen(QColor(0, 0, 160), 1));
+  chart->addSeries(Series2);
+  Series2->attachAxis(BottomAxis);
+  Series2->attachAxis(LeftAxis);
 
   Panel1 = new QFrame(Splitter1);
   Panel1->setObjectName("Panel1");
@@ -167,6 +195,13 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   mMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   panelLayout->addWidget(mMemo);
+  mMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+  pmPattern = new QMenu(this);
+  pmPattern->setObjectName("pmPattern");
+  pmPattern->addActions({pmiSavePng, pmiSaveSvg, pmiSaveCsv, pmiCopyTable});
+  connect(mMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    Guarded([&] { pmPattern->popup(mMemo->viewport()->mapToGlobal(at)); });
+  });
 
   Splitter1->addWidget(cChart);
   Splitter1->addWidget(Panel1);
@@ -176,6 +211,190 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
 
   connect(cChart, &TPatternChart::undoZoomRequested, this,
           [this] { Guarded([this] { cChartDblClick(); }); });
+}
+
+void TdlgMass::CreateControls(QVBoxLayout* form) {
+  tbPattern = new QToolBar(this);
+  tbPattern->setObjectName("tbPattern");
+  tbPattern->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tbPattern->setIconSize(QSize(0, 0));
+  const auto action = [this](const char* name, const QString& text, const QString& tip) {
+    auto* made = new QAction(text, this);
+    made->setObjectName(name);
+    made->setToolTip(tip);
+    tbPattern->addAction(made);
+    return made;
+  };
+  pmiSavePng = action("pmiSavePng", "Save PNG", "Save the chart as a PNG picture");
+  pmiSaveSvg = action("pmiSaveSvg", "Save SVG", "Save the chart as an SVG drawing");
+  pmiSaveCsv = action("pmiSaveCsv", "Save CSV", "Save every peak as mass,intensity rows");
+  pmiCopyTable = action("pmiCopyTable", "Copy table", "Copy the table below the chart");
+  tbPattern->addSeparator();
+  cbProfile = new QCheckBox("Profile", tbPattern);
+  cbProfile->setObjectName("cbProfile");
+  cbProfile->setToolTip("Draw the spectrum a spectrometer of resolving power R records");
+  tbPattern->addWidget(cbProfile);
+  auto* rLabel = new QLabel(" R ", tbPattern);
+  tbPattern->addWidget(rLabel);
+  eResolution =
+      new QLineEdit(QString::fromStdString(FormatGeneral(kDefaultResolvingPower)), tbPattern);
+  eResolution->setObjectName("eResolution");
+  eResolution->setFixedWidth(58);
+  eResolution->setToolTip("Resolving power m/Δm, the peak width at half height being m/R");
+  tbPattern->addWidget(eResolution);
+  form->addWidget(tbPattern);
+
+  auto* row = new QWidget(this);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(4, 2, 4, 2);
+  rowLayout->setSpacing(4);
+  rowLayout->addWidget(new QLabel("Ion", row));
+  cbIon = new QComboBox(row);
+  cbIon->setObjectName("cbIon");
+  cbIon->setEditable(true);
+  cbIon->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string& ion : CommonIons()) cbIon->addItem(QString::fromStdString(ion));
+  cbIon->setMinimumWidth(112);
+  rowLayout->addWidget(cbIon);
+  rowLayout->addSpacing(6);
+  rowLayout->addWidget(new QLabel("Found m/z", row));
+  eFound = new QLineEdit(row);
+  eFound->setObjectName("eFound");
+  eFound->setFixedWidth(88);
+  rowLayout->addWidget(eFound);
+  bbCopyHrms = new QPushButton("Copy HRMS", row);
+  bbCopyHrms->setObjectName("bbCopyHrms");
+  bbCopyHrms->setAutoDefault(false);
+  bbCopyHrms->setEnabled(false);
+  bbCopyHrms->setToolTip("Copy the sentence that reports the found m/z in a paper");
+  rowLayout->addWidget(bbCopyHrms);
+  rowLayout->addStretch(1);
+  form->addWidget(row);
+
+  lStatus = new QLabel(this);
+  lStatus->setObjectName("lStatus");
+  lStatus->setContentsMargins(6, 0, 4, 2);
+  lStatus->setFixedHeight(lStatus->fontMetrics().height() + 2);
+  form->addWidget(lStatus);
+
+  const auto bind = [this](auto* sender, auto signal, void (TdlgMass::*handler)()) {
+    connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+  };
+  bind(cbIon, &QComboBox::activated, &TdlgMass::Recalculate);
+  bind(cbIon->lineEdit(), &QLineEdit::editingFinished, &TdlgMass::Recalculate);
+  bind(eFound, &QLineEdit::textEdited, &TdlgMass::Recalculate);
+  bind(cbProfile, &QCheckBox::toggled, &TdlgMass::Recalculate);
+  bind(eResolution, &QLineEdit::editingFinished, &TdlgMass::Recalculate);
+  connect(pmiSavePng, &QAction::triggered, this, [this] {
+    Guarded([&] {
+      SaveAs("Save the chart as PNG", "PNG pictures (*.png)", "png", &TdlgMass::SaveChartPng);
+    });
+  });
+  connect(pmiSaveSvg, &QAction::triggered, this, [this] {
+    Guarded([&] {
+      SaveAs("Save the chart as SVG", "SVG drawings (*.svg)", "svg", &TdlgMass::SaveChartSvg);
+    });
+  });
+  connect(pmiSaveCsv, &QAction::triggered, this, [this] {
+    Guarded([&] {
+      SaveAs("Save the peaks as CSV", "CSV tables (*.csv)", "csv", &TdlgMass::SavePeaksCsv);
+    });
+  });
+  connect(pmiCopyTable, &QAction::triggered, this,
+          [this] { Guarded([&] { QApplication::clipboard()->setText(mMemo->toPlainText()); }); });
+  connect(bbCopyHrms, &QPushButton::clicked, this,
+          [this] { Guarded([&] { QApplication::clipboard()->setText(Sentence_); }); });
+}
+
+void TdlgMass::SetCommand(const TMassInput& input, TMassCommand command) {
+  Input_ = input;
+  Command_ = std::move(command);
+}
+
+void TdlgMass::ShowResult(const TMassResult& result) {
+  QList<QPointF> peaks;
+  peaks.reserve(static_cast<qsizetype>(result.Points.size()));
+  for (const TChartPoint& point : result.Points) peaks.append({point.Mass, point.Intensity});
+  QStringList lines;
+  for (const std::string& line : result.WindowLines()) lines.append(QString::fromStdString(line));
+  cChart->chart()->zoomReset();
+  ShowPattern(lines.join('\n'), peaks, result.AxisMin, result.AxisMax);
+  BottomAxis->setTitleText(QString::fromStdString(result.Spectrum.MassAxisTitle));
+
+  QList<QPointF> profile;
+  profile.reserve(static_cast<qsizetype>(result.Spectrum.Profile.size()));
+  for (const TProfilePoint& point : result.Spectrum.Profile)
+    profile.append({point.Mass, point.Intensity});
+  Series2->replace(profile);
+
+  CsvLines_.clear();
+  for (const std::string& line : MassCsvLines(result))
+    CsvLines_.append(QString::fromStdString(line));
+  const TSpectrumResult& spectrum = result.Spectrum;
+  Sentence_ = spectrum.Hrms ? QString::fromStdString(spectrum.Hrms->Sentence) : QString();
+  bbCopyHrms->setEnabled(spectrum.Hrms.has_value());
+  if (spectrum.Hrms) {
+    ShowStatus(QString::fromStdString(spectrum.Hrms->Line), false);
+  } else if (spectrum.FoundRefusal) {
+    ShowStatus(QString::fromStdString(*spectrum.FoundRefusal), true);
+  } else {
+    ShowStatus(QString(), false);
+  }
+  if (spectrum.ProfileRefusal) ShowStatus(QString::fromStdString(*spectrum.ProfileRefusal), true);
+}
+
+void TdlgMass::Recalculate() {
+  if (!Command_) return;
+  TMassInput input = Input_;
+  input.Spectrum.Ion = cbIon->currentText().toStdString();
+  input.Spectrum.Found = eFound->text().toStdString();
+  input.Spectrum.Profile = cbProfile->isChecked();
+  input.Spectrum.ResolvingPower = eResolution->text().toStdString();
+  const TMassResult result = Command_(input);
+  if (result.HasPattern()) {
+    ShowResult(result);
+  } else {
+    ShowStatus(QString::fromStdString(result.MainMemoLine ? *result.MainMemoLine : *result.Fault),
+               true);
+  }
+}
+
+void TdlgMass::ShowStatus(const QString& text, bool refusal) {
+  lStatus->setText(text);
+  lStatus->setToolTip(text);
+  lStatus->setStyleSheet(refusal ? "color: #a00000" : "");
+}
+
+void TdlgMass::SaveAs(const QString& caption, const QString& filter, const QString& suffix,
+                      bool (TdlgMass::*save)(const QString&)) {
+  QString fileName = QFileDialog::getSaveFileName(this, caption, QString(), filter);
+  if (fileName.isEmpty()) return;
+  if (QFileInfo(fileName).suffix().isEmpty()) fileName += "." + suffix;
+  if (!(this->*save)(fileName)) ShowExceptionMessage("Cannot write the file " + fileName);
+}
+
+bool TdlgMass::SaveChartPng(const QString& fileName) {
+  return cChart->grab().save(fileName, "PNG");
+}
+
+bool TdlgMass::SaveChartSvg(const QString& fileName) {
+  QSvgGenerator svg;
+  svg.setFileName(fileName);
+  svg.setSize(cChart->size());
+  svg.setViewBox(QRect(QPoint(0, 0), cChart->size()));
+  svg.setTitle(windowTitle());
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
+  // Through the widget, so that the sticks the view draws over the chart are drawn as well.
+  static_cast<QWidget*>(cChart)->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  return painter.end() && QFileInfo(fileName).size() > 0;
+}
+
+bool TdlgMass::SavePeaksCsv(const QString& fileName) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write((CsvLines_.join('\n') + '\n').toUtf8());
+  return file.commit();
 }
 
 void TdlgMass::ShowPattern(const QString& text, const QList<QPointF>& peaks, double minimum,

@@ -1,18 +1,35 @@
 #pragma once
 // TdlgMass: the isotope pattern window, a new modal one for every run of Calculate Mass. The
-// chart above draws every peak as a black stick of its relative intensity (%) at its mass; the
-// table below holds the command's lines. Dragging a rectangle with the mouse zooms the chart;
-// a double click or a right click brings back the range the command set. The mass axis labels
-// carry as many decimals as the distance between two ticks needs.
+// chart above draws every peak as a black stick of its relative intensity (%) at its mass (its
+// m/z for an ion), and the profile at a resolving power as a line when asked for; the table
+// below holds the command's lines. Above the chart, a tool bar saves the chart (PNG, SVG), the
+// peaks (CSV) and copies the table (the table's context menu has the same), and a row of
+// controls chooses the ion, takes a found m/z (its error in ppm below, the sentence for a
+// paper copied by a button) and turns the profile on. Dragging a rectangle with the mouse zooms the
+// chart; a double click or a right click brings back the range the command set. The mass axis
+// labels carry as many decimals as the distance between two ticks needs.
 
 #include <QChartView>
 #include <QDialog>
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "isotope/mass_command.h"
 
 class QAbstractSeries;
+class QAction;
+class QCheckBox;
+class QComboBox;
 class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QVBoxLayout;
 class QLineSeries;
 class QMouseEvent;
 class QPainter;
@@ -47,11 +64,29 @@ class TPatternChart : public QChartView {
   QAbstractSeries* StickSeries_ = nullptr;
 };
 
+// Runs Calculate Mass again when the window's own controls change what is to be shown.
+using TMassCommand = std::function<TMassResult(const TMassInput&)>;
+
 class TdlgMass : public QDialog {
   Q_OBJECT
 
  public:
   explicit TdlgMass(QWidget* parent = nullptr);
+
+  // The input the pattern was calculated from and the command that calculates it: the ion,
+  // found m/z and profile controls run it again with `input` and their own values.
+  void SetCommand(const TMassInput& input, TMassCommand command);
+  // Shows a result that has a pattern: the table (the molecule's masses, then the command's
+  // lines), the sticks, the profile, the mass axis ("mass" or "m/z") and its range, the ppm.
+  void ShowResult(const TMassResult& result);
+  // Calculates with the controls' values and shows the result; a refusal (a malformed ion) is
+  // shown in lStatus and leaves the last pattern.
+  void Recalculate();
+
+  // What the tool bar and the context menu do, each after asking for a file name.
+  bool SaveChartPng(const QString& fileName);
+  bool SaveChartSvg(const QString& fileName);
+  bool SavePeaksCsv(const QString& fileName);
 
   // Shows a pattern: `text` in the table, one stick per peak (mass in daltons, intensity in
   // percent of the largest; Series1 holds one point per peak, at its top), and the mass axis
@@ -59,14 +94,36 @@ class TdlgMass : public QDialog {
   void ShowPattern(const QString& text, const QList<QPointF>& peaks, double minimum,
                    double maximum);
 
+  QToolBar* tbPattern;
+  QAction* pmiSavePng;
+  QAction* pmiSaveSvg;
+  QAction* pmiSaveCsv;
+  QAction* pmiCopyTable;
+  QCheckBox* cbProfile;
+  QLineEdit* eResolution;
+  QComboBox* cbIon;
+  QLineEdit* eFound;
+  QPushButton* bbCopyHrms;
+  QLabel* lStatus;
+  QMenu* pmPattern;
   QSplitter* Splitter1;
   TPatternChart* cChart;
   QLineSeries* Series1;
+  QLineSeries* Series2;  // the profile
   QValueAxis* BottomAxis;
   QValueAxis* LeftAxis;
   QFrame* Panel1;
   QPlainTextEdit* mMemo;
 
  private:
+  void CreateControls(QVBoxLayout* form);
   void cChartDblClick();
+  void SaveAs(const QString& caption, const QString& filter, const QString& suffix,
+              bool (TdlgMass::*save)(const QString&));
+  void ShowStatus(const QString& text, bool refusal);
+
+  TMassInput Input_;
+  TMassCommand Command_;
+  QStringList CsvLines_;
+  QString Sentence_;
 };

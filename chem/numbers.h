@@ -53,3 +53,8 @@ inline std::string FormatF2(double value) {
 inline std::string FormatF4(double value) {
   return FormatFixed(value, 4);
 }
+
+// The shortest text that reads back as the same double, with '.' as the decimal point whatever
+// the user's separator: for files that programs read (CSV, JSON). 0.1 -> "0.1", 135.0684 ->
+// "135.0684", 1e-7 -> "1e-07".
+std::string FormatRoundTrip(double value);

@@ -35,10 +35,23 @@ std::optional<std::string> CheckElements(const TAtomTable& atoms, const TComposi
 }
 
 void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& result) {
+  TComposition molecule;
   std::vector<TElementAtoms> elements;
-  if (auto refusal = MassElements(atoms, input.Formula, elements, &result.Notes)) {
+  if (auto refusal = MassElements(atoms, input.Formula, elements, &result.Notes, &molecule)) {
     result.MainMemoLine = std::move(refusal);
     return;
+  }
+  TComposition ionAtoms;
+  if (auto refusal = SpectrumAtoms(atoms, molecule, input.Spectrum, result.Spectrum, ionAtoms)) {
+    result.MainMemoLine = std::move(refusal);
+    return;
+  }
+  if (!result.Spectrum.Ion.Neutral()) {
+    elements.clear();
+    if (auto refusal = MassElements(atoms, ionAtoms, elements)) {
+      result.MainMemoLine = std::move(refusal);
+      return;
+    }
   }
   CheckFloatFaults();
 
@@ -55,8 +68,20 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
     result.MainMemoLine = std::move(pattern.Refusal);
     return;
   }
+  // The fine structure for a profile, and the pattern combined at 0.5 Da for the most abundant
+  // mass, unless the pattern shown is already the one needed.
+  TIsotopePattern fine;
+  if (input.Spectrum.Profile && input.UseCombine) fine = FineStructure(elements);
+  TIsotopePattern half;
+  if (result.CombineThreshold != 0.5) half = CombinedPattern(elements, 0.5);
   CheckFloatFaults();
   TPeakList& peaks = pattern.Peaks;
+  for (TPeakList* list : {&peaks, &fine.Peaks, &half.Peaks})
+    ToMassToCharge(*list, result.Spectrum.Ion.Charge);
+  FinishSpectrum(input.Spectrum, result.CombineThreshold == 0.5 ? peaks : half.Peaks,
+                 input.UseCombine ? fine.Peaks : peaks, result.Spectrum);
+  if (fine.Refusal && !result.Spectrum.ProfileRefusal)
+    result.Spectrum.ProfileRefusal = fine.Refusal;
 
   // Nothing had to be raised: every peak above the pruning threshold is there.
   result.Lines.push_back("Threshold %: " + FormatGeneral(kPatternThreshold * 100));
@@ -93,11 +118,20 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
 
 std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
                                         std::vector<TElementAtoms>& elements,
-                                        std::vector<std::string>* notes) {
+                                        std::vector<std::string>* notes,
+                                        TComposition* composition) {
   TFormulaReading reading = ReadFormula(formula, atoms);
   if (notes != nullptr) *notes = std::move(reading.Notes);
   if (reading.Refusal) return reading.Refusal;
-  return CheckElements(atoms, SumAtoms(reading.Exp), elements);
+  TComposition summed = SumAtoms(reading.Exp);
+  auto refusal = CheckElements(atoms, summed, elements);
+  if (composition != nullptr) *composition = std::move(summed);
+  return refusal;
+}
+
+std::optional<std::string> MassElements(const TAtomTable& atoms, const TComposition& composition,
+                                        std::vector<TElementAtoms>& elements) {
+  return CheckElements(atoms, composition, elements);
 }
 
 namespace {
@@ -124,6 +158,14 @@ TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog
     result.Fault = fault.what();
   }
   return result;
+}
+
+std::vector<std::string> TMassResult::WindowLines() const {
+  std::vector<std::string> lines = Notes;
+  const std::vector<std::string> masses = SpectrumLines(Spectrum);
+  lines.insert(lines.end(), masses.begin(), masses.end());
+  lines.insert(lines.end(), Lines.begin(), Lines.end());
+  return lines;
 }
 
 std::vector<std::string> MassCsvLines(const TMassResult& result) {

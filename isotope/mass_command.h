@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "chem/composition.h"
 #include "chem/element_table.h"
 #include "isotope/isotope_peak.h"
 #include "isotope/nucleon_bins.h"
+#include "isotope/spectrum.h"
 #include "log/log.h"
 
 // What the user set: the formula, the box "Use" of "Combined masses" and the threshold text
@@ -20,6 +22,8 @@ struct TMassInput {
   std::string Formula;
   bool UseCombine = true;
   std::string Threshold = "0.5";
+  // The ion, a found m/z and the profile; the pattern is the ion's.
+  TSpectrumInput Spectrum = {};
 };
 
 // One bar of the chart, in double precision.
@@ -45,7 +49,8 @@ struct TMassResult {
   //   "The count of " + symbol + " must be a whole number from 1 to 32767, not " + count
   //   (general format: "not 1.9", "not 0", "not 40000");
   //   a refusal of the pattern engine (isotope/isotope_pattern.h): an element whose isotopes
-  //   cannot make a pattern, or kTooManyFinePeaks for peaks not combined.
+  //   cannot make a pattern, or kTooManyFinePeaks for peaks not combined;
+  //   a refusal of the ion (ParseIon, IonComposition), after those of the molecule.
   std::optional<std::string> MainMemoLine;
   // The window's memo: "Threshold %: " + the pruning threshold in percent (general format:
   // "0.001": peaks below 0.001 % of the largest are left out), the header "Mass          %", then
@@ -73,6 +78,13 @@ struct TMassResult {
   //   "CuSO4*5H2O" -> {"The formula was read up to \"CuSO4\"; \"*5H2O\" was not read."}
   std::vector<std::string> Notes;
 
+  // The ion, the molecule's masses, the found m/z's report and the profile. With an ion, every
+  // mass of Lines, Points, AxisMin/AxisMax and Peaks is an m/z.
+  TSpectrumResult Spectrum;
+
+  // The window's memo: Notes, the lines of the molecule's masses (SpectrumLines), then Lines.
+  std::vector<std::string> WindowLines() const;
+
   // True when there is a pattern to show.
   bool HasPattern() const { return !MainMemoLine && !Fault; }
 };
@@ -81,16 +93,22 @@ struct TMassResult {
 // `elements`, as Calculate Mass checks them; or the line that refuses the formula (see
 // TMassResult::MainMemoLine; a formula without atoms is refused first, then the symbols are
 // checked before the counts). `notes` (when given) receives the notes on text the formula
-// reading left out (ReadFormula).
+// reading left out (ReadFormula), `composition` (when given) the formula's composition.
 //   "C6H12O6" -> {C 6, H 12, O 6};  "C1.9H2" -> "The count of C must be a whole number from 1
 //   to 32767, not 1.9"
 std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
                                         std::vector<TElementAtoms>& elements,
-                                        std::vector<std::string>* notes = nullptr);
+                                        std::vector<std::string>* notes = nullptr,
+                                        TComposition* composition = nullptr);
+// The same for a composition whose symbols are those of a formula (an ion's).
+std::optional<std::string> MassElements(const TAtomTable& atoms, const TComposition& composition,
+                                        std::vector<TElementAtoms>& elements);
 
 // Runs the command: with "Use" checked the combined pattern (CombinedPattern) at the typed
-// threshold, else the fine structure (FineStructure). `log` is the program's log, for the
-// internal failures that the command may one day report.
+// threshold, else the fine structure (FineStructure), of the molecule or of the ion chosen
+// (input.Spectrum), whose masses are then shown as m/z. The fine structure is also what a
+// profile is drawn from, and the pattern combined at 0.5 Da gives the most abundant mass. `log` is
+// the program's log, for the internal failures that the command may one day report.
 //   C6H12O6 -> Lines {"Threshold %: 0.001", "Mass          %", "180.0634      100.0000",
 //                     "181.0669      6.8...", "182.0677      1.4...", ...}
 TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog& log);

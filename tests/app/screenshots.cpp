@@ -1,9 +1,12 @@
 // Draws the pictures of the windows that the README shows: the main window after a Calculate
 // CHN with a candidate table, and the isotope pattern window. Run by tools/screenshots.sh:
-//   zelmora_screenshots FOLDER     writes FOLDER/main-window.png and FOLDER/isotope-pattern.png
+//   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/isotope-pattern.png and
+//                                  FOLDER/isotope-pattern-ion.png
 // It runs from the build's bin folder, beside ptable.dat.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -78,6 +81,24 @@ int main(int argc, char** argv) {
       QApplication::activeModalWidget()->close();
     }
   });
+  window.bbCalcMass->click();
+
+  // Paracetamol protonated, a found m/z and its profile at R 10 000.
+  window.eEdit->setText("C8H9NO");
+  QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* pattern = qobject_cast<TdlgMass*>(QApplication::activeModalWidget())) {
+      poll.stop();
+      pattern->cbIon->setCurrentText("[M+H]+");
+      pattern->eFound->setText("136.0760");
+      pattern->cbProfile->setChecked(true);
+      pattern->Recalculate();
+      QTest::qWait(100);
+      ok = Save(pattern, folder.filePath("isotope-pattern-ion.png")) && ok;
+      pattern->reject();
+    }
+  });
+  poll.start();
   window.bbCalcMass->click();
   return ok ? 0 : 1;
 }

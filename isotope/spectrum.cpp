@@ -1,0 +1,67 @@
+#include "isotope/spectrum.h"
+
+#include "chem/numbers.h"
+
+std::optional<std::string> SpectrumAtoms(const TAtomTable& atoms, const TComposition& molecule,
+                                         const TSpectrumInput& input, TSpectrumResult& result,
+                                         TComposition& patternAtoms) {
+  std::string error;
+  const auto ion = ParseIon(input.Ion, atoms, error);
+  if (!ion) return error;
+  result.Ion = *ion;
+  auto masses = MolecularMasses(molecule, *ion, atoms, error);
+  if (!masses) return error;
+  result.Masses = std::move(*masses);
+  patternAtoms = result.Masses.IonAtoms;
+  return std::nullopt;
+}
+
+void ToMassToCharge(TPeakList& peaks, int charge) {
+  if (charge == 0) return;
+  const long double electrons = charge * static_cast<long double>(kElectronMass);
+  const long double charges = charge < 0 ? -charge : charge;
+  for (TIsotopePeak& peak : peaks) peak.Mass = (peak.Mass - electrons) / charges;
+}
+
+void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, const TPeakList& fine,
+                    TSpectrumResult& result) {
+  result.MostAbundant = MostAbundantMass(combined);
+  result.MassAxisTitle = result.Ion.Neutral() ? "mass" : "m/z";
+
+  if (input.Found.find_first_not_of(' ') != std::string::npos) {
+    const double found = ReadTypedNumber(input.Found);
+    if (!(found > 0.0)) {
+      result.FoundRefusal = "The found m/z must be a number above 0";
+    } else if (!result.Masses.MonoisotopicMz) {
+      result.FoundRefusal =
+          "Without whole atoms of isotopic elements the formula has no monoisotopic m/z";
+    } else {
+      result.Hrms = HrmsReport(result.Ion, result.Masses.IonFormula, *result.Masses.MonoisotopicMz,
+                               found, input.Hrms);
+    }
+  }
+
+  if (input.Profile) {
+    const double power = ReadTypedNumber(input.ResolvingPower);
+    if (power >= kMinResolvingPower && power <= kMaxResolvingPower) {
+      result.Profile = Profile(fine, power);
+    } else {
+      result.ProfileRefusal = "The resolving power must be a number from " +
+                              FormatGeneral(kMinResolvingPower) + " to " +
+                              FormatGeneral(kMaxResolvingPower) + ", not " + input.ResolvingPower;
+    }
+  }
+}
+
+std::vector<std::string> SpectrumLines(const TSpectrumResult& result) {
+  return MolecularMassLines(result.Masses, result.Ion);
+}
+
+std::vector<std::string> ProfileCsvLines(const std::vector<TProfilePoint>& profile) {
+  std::vector<std::string> lines;
+  lines.reserve(profile.size() + 1);
+  lines.push_back("mz,intensity");
+  for (const TProfilePoint& point : profile)
+    lines.push_back(FormatRoundTrip(point.Mass) + "," + FormatRoundTrip(point.Intensity));
+  return lines;
+}

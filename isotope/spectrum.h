@@ -1,0 +1,77 @@
+#pragma once
+// What Calculate Mass adds for mass spectrometry: the ion whose pattern is shown (its formula,
+// its m/z), the molecule's monoisotopic, average and most abundant masses, the report of a found
+// m/z, and the profile at a resolving power. The pattern itself is calculated as for any
+// formula, for the ion's formula; this unit turns it into what the spectrometer shows.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chem/composition.h"
+#include "chem/element_table.h"
+#include "isotope/ion.h"
+#include "isotope/isotope_peak.h"
+#include "isotope/masses.h"
+#include "isotope/profile.h"
+
+// What the user chose beyond the formula.
+struct TSpectrumInput {
+  // The ion as typed (ParseIon): "" or "M" is the neutral molecule.
+  std::string Ion;
+  // The m/z the spectrometer found, as typed (ReadTypedNumber: the user's decimal separator
+  // or a point); "" for none.
+  std::string Found;
+  THrmsSettings Hrms;
+  // The profile at the resolving power typed (ReadTypedNumber), from the fine structure.
+  bool Profile = false;
+  std::string ResolvingPower = "10000";
+};
+
+struct TSpectrumResult {
+  // The ion as read; the neutral molecule (Charge 0) when none was chosen.
+  TIon Ion;
+  // The molecule's masses and the ion's formula and monoisotopic m/z.
+  TMolecularMasses Masses;
+  // The centroid of the tallest peak of the pattern combined at 0.5 Da, daltons; m/z for an
+  // ion.
+  std::optional<double> MostAbundant;
+  // Set when a found m/z (more than 0) was given and the ion has a monoisotopic m/z.
+  std::optional<THrmsReport> Hrms;
+  // Why a found m/z that was typed gives no report: "The found m/z must be a number above 0"
+  // or "Without whole atoms of isotopic elements the formula has no monoisotopic m/z".
+  std::optional<std::string> FoundRefusal;
+  // The profile when asked for (m/z for an ion), or why not: "The resolving power must be a
+  // number from 100 to 10000000, not 50".
+  std::vector<TProfilePoint> Profile;
+  std::optional<std::string> ProfileRefusal;
+  // The chart's mass axis: "mass" for the molecule, "m/z" for an ion.
+  std::string MassAxisTitle = "mass";
+};
+
+// Reads the ion and makes its composition, the one whose pattern is to be calculated, into
+// `patternAtoms`; sets result.Ion and result.Masses. `molecule` is the formula's composition,
+// every symbol of which the table holds. Returns the line that refuses the input: ParseIon's
+// or IonComposition's message.
+std::optional<std::string> SpectrumAtoms(const TAtomTable& atoms, const TComposition& molecule,
+                                         const TSpectrumInput& input, TSpectrumResult& result,
+                                         TComposition& patternAtoms);
+
+// Shows a pattern of the ion's formula as the spectrometer sees the ion: every mass m becomes
+// (m − z·me)/|z| (MassToCharge); nothing changes for the neutral molecule.
+void ToMassToCharge(TPeakList& peaks, int charge);
+
+// The rest of the result from the ion's patterns, both already in m/z (ToMassToCharge):
+// `combined` grouped at 0.5 Da for the most abundant mass, `fine` the fine structure for the
+// profile (only read when the input asks for one). Sets MostAbundant, Hrms or FoundRefusal,
+// Profile or ProfileRefusal, and MassAxisTitle.
+void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, const TPeakList& fine,
+                    TSpectrumResult& result);
+
+// The lines above the "Threshold %: " line (MolecularMassLines): the monoisotopic mass or
+// m/z, and the average mass.
+std::vector<std::string> SpectrumLines(const TSpectrumResult& result);
+
+// The profile as "mz,intensity" rows after that header row, '.' as the decimal point and as
+// many digits as tell the doubles apart.
+std::vector<std::string> ProfileCsvLines(const std::vector<TProfilePoint>& profile);

@@ -1,0 +1,176 @@
+// Calculate Mass for an ion, a found m/z and a profile.
+
+#include "isotope/spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "isotope/mass_command.h"
+#include "isotope_fixture.h"
+#include "ms_fixture.h"
+
+namespace {
+
+class SpectrumTest : public IsotopeTest {
+ protected:
+  TMassResult Run(const std::string& formula, const TSpectrumInput& spectrum) {
+    TMassInput input;
+    input.Formula = formula;
+    input.Spectrum = spectrum;
+    return CalculateMass(Atoms, input, *Log);
+  }
+  static TSpectrumInput Ion(const std::string& ion) {
+    TSpectrumInput spectrum;
+    spectrum.Ion = ion;
+    return spectrum;
+  }
+
+  const TAtomTable Atoms = ShippedTable();
+};
+
+const TIsotopePeak& Lightest(const TPeakList& peaks) {
+  return *std::min_element(peaks.begin(), peaks.end(),
+                           [](const auto& a, const auto& b) { return a.Mass < b.Mass; });
+}
+
+// The ion's pattern is its formula's pattern seen at m/z: (m − z·me)/|z|, intensities unchanged.
+TEST_F(SpectrumTest, TheIonsPatternIsItsFormulasAtMassToCharge) {
+  const struct {
+    const char* Ion;
+    const char* Formula;
+    int Charge;
+    double MonoisotopicMz;  // by hand, as in the ion tests
+  } cases[] = {
+      {"[M+H]+", "C8H10NO", 1, 136.075690},
+      {"[M+2H]2+", "C8H11NO", 2, 68.541483},
+      {"[M-H]-", "C8H8NO", -1, 134.061137},
+      {"[M+Cl]-", "C8H9NOCl", -1, 170.037815},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Ion);
+    const TMassResult ion = Run("C8H9NO", Ion(c.Ion));
+    const TMassResult formula = Run(c.Formula, {});
+    ASSERT_TRUE(ion.HasPattern()) << ion.MainMemoLine.value_or("");
+    ASSERT_TRUE(formula.HasPattern());
+    EXPECT_EQ(ion.Spectrum.Ion.Charge, c.Charge);
+    EXPECT_EQ(ion.Spectrum.MassAxisTitle, "m/z");
+    ASSERT_EQ(ion.Peaks.size(), formula.Peaks.size());
+    for (std::size_t i = 0; i < ion.Peaks.size(); ++i) {
+      const double mass = static_cast<double>(formula.Peaks[i].Mass);
+      EXPECT_NEAR(static_cast<double>(ion.Peaks[i].Mass),
+                  (mass - c.Charge * kElectronMass) / std::abs(c.Charge), 1e-9);
+      EXPECT_DOUBLE_EQ(static_cast<double>(ion.Peaks[i].Intensity),
+                       static_cast<double>(formula.Peaks[i].Intensity));
+    }
+    EXPECT_NEAR(static_cast<double>(Lightest(ion.Peaks).Mass), c.MonoisotopicMz, 2e-5);
+    EXPECT_NEAR(*ion.Spectrum.Masses.MonoisotopicMz, c.MonoisotopicMz, 2e-5);
+    EXPECT_NEAR(ion.AxisMin, static_cast<double>(Lightest(ion.Peaks).Mass) - 10, 1e-9);
+  }
+  // A doubly charged ion's isotope peaks stand half a unit apart: 13C − 12C = 1.00335 Da.
+  const TMassResult doubly = Run("C8H9NO", Ion("[M+2H]2+"));
+  std::vector<double> masses;
+  for (const TIsotopePeak& peak : doubly.Peaks) masses.push_back(static_cast<double>(peak.Mass));
+  std::sort(masses.begin(), masses.end());
+  EXPECT_NEAR(masses[1] - masses[0], 1.00335 / 2, 0.002);
+}
+
+TEST_F(SpectrumTest, TheMoleculesMassesComeAboveTheTable) {
+  const TMassResult neutral = Run("C8H9NO", {});
+  ASSERT_TRUE(neutral.HasPattern());
+  EXPECT_EQ(neutral.Spectrum.MassAxisTitle, "mass");
+  // 8 × 12.011 + 9 × 1.0080 + 14.007 + 15.999 in the shipped table.
+  const std::vector<std::string> lines = neutral.WindowLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Monoisotopic Mass: 135.0684");
+  EXPECT_EQ(lines[1], "Average Mass: 135.166");
+  EXPECT_EQ(lines[2], "Threshold %: 0.001");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), neutral.Lines);
+  // The monoisotopic peak is paracetamol's tallest.
+  EXPECT_NEAR(*neutral.Spectrum.MostAbundant, 135.068414, 1e-6);
+
+  const TMassResult protonated = Run("C8H9NO", Ion("[M+H]+"));
+  EXPECT_EQ(protonated.WindowLines()[0], "Monoisotopic m/z: 136.0757");
+  EXPECT_EQ(protonated.WindowLines()[1], "Average Mass: 135.166");
+  EXPECT_NEAR(*protonated.Spectrum.MostAbundant, 136.075690, 2e-5);
+}
+
+TEST_F(SpectrumTest, FoundMassToCharge) {
+  TSpectrumInput spectrum = Ion("[M+H]+");
+  spectrum.Found = "136.0760";
+  const TMassResult result = Run("C8H9NO", spectrum);
+  ASSERT_TRUE(result.Spectrum.Hrms.has_value());
+  // (136.0760 − 136.0756904) / 136.0756904 × 10^6
+  EXPECT_NEAR(result.Spectrum.Hrms->Ppm, 2.28, 0.01);
+  EXPECT_EQ(result.Spectrum.Hrms->Sentence,
+            "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.");
+
+  const struct {
+    const char* Formula;
+    const char* Found;
+    const char* Refusal;
+  } refused[] = {
+      {"C8H9NO", "abc", "The found m/z must be a number above 0"},
+      {"C8H9NO", "-136", "The found m/z must be a number above 0"},
+      {"C8H9NO(H2O)0.5", "136",
+       "Without whole atoms of isotopic elements the formula has no monoisotopic m/z"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Found);
+    spectrum.Found = c.Found;
+    const TMassResult run = Run(c.Formula, spectrum);
+    EXPECT_FALSE(run.Spectrum.Hrms.has_value());
+    EXPECT_EQ(run.Spectrum.FoundRefusal.value_or(""), c.Refusal);
+  }
+  spectrum.Found = " ";
+  EXPECT_FALSE(Run("C8H9NO", spectrum).Spectrum.FoundRefusal.has_value());
+}
+
+TEST_F(SpectrumTest, ProfileOfTheIon) {
+  TSpectrumInput spectrum = Ion("[M+H]+");
+  spectrum.Profile = true;
+  const TMassResult result = Run("C8H9NO", spectrum);
+  ASSERT_FALSE(result.Spectrum.Profile.empty());
+  const auto top = std::max_element(
+      result.Spectrum.Profile.begin(), result.Spectrum.Profile.end(),
+      [](const auto& a, const auto& b) { return a.Intensity < b.Intensity; });
+  // At R 10 000 the width is 0.0136, the samples a tenth of it apart.
+  EXPECT_NEAR(top->Mass, 136.075690, 0.0007);
+  EXPECT_EQ(top->Intensity, 100.0);
+  EXPECT_EQ(ProfileCsvLines(result.Spectrum.Profile).size(), result.Spectrum.Profile.size() + 1);
+  EXPECT_EQ(ProfileCsvLines(result.Spectrum.Profile)[0], "mz,intensity");
+
+  for (const char* power : {"50", "abc", "2e7"}) {
+    SCOPED_TRACE(power);
+    spectrum.ResolvingPower = power;
+    const TMassResult refused = Run("C8H9NO", spectrum);
+    EXPECT_TRUE(refused.HasPattern());
+    EXPECT_TRUE(refused.Spectrum.Profile.empty());
+    EXPECT_EQ(refused.Spectrum.ProfileRefusal.value_or(""),
+              std::string("The resolving power must be a number from 100 to 10000000, not ") +
+                  power);
+  }
+}
+
+TEST_F(SpectrumTest, RefusedIonsGiveOneLine) {
+  const struct {
+    const char* Formula;
+    const char* Ion;
+    const char* Line;
+  } cases[] = {
+      {"C8H9NO", "[M+H]", "The charge must follow ']'"},
+      {"CH4", "[M+H-H2O]+", "The ion takes away 1 O, but the molecule holds only 0 O"},
+      // The molecule's own refusals come first.
+      {"C8H9NOXx", "[M+H", "Undefined atom: X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Ion);
+    const TMassResult result = Run(c.Formula, Ion(c.Ion));
+    ASSERT_TRUE(result.MainMemoLine.has_value());
+    EXPECT_EQ(result.MainMemoLine->find(c.Line), 0u) << *result.MainMemoLine;
+    EXPECT_TRUE(result.Peaks.empty());
+  }
+}
+
+}  // namespace
