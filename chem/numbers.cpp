@@ -161,9 +161,9 @@ std::string FormatFixed(double value, int decimals) {
   return WithSeparator(text);
 }
 
-std::string FormatRoundTrip(double value) {
-  if (!std::isfinite(value)) RaiseFloatFault(std::isnan(value) ? kFloatInvalid : kFloatOverflow);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+std::string FormatFixedWithPoint(double value, int decimals) {
+  std::string text = FormatFixed(value, decimals);
+  for (char& c : text)
+    if (c == gDecimalSeparator) c = '.';
+  return text;
 }

@@ -54,7 +54,6 @@ inline std::string FormatF4(double value) {
   return FormatFixed(value, 4);
 }
 
-// The shortest text that reads back as the same double, with '.' as the decimal point whatever
-// the user's separator: for files that programs read (CSV, JSON). 0.1 -> "0.1", 135.0684 ->
-// "135.0684", 1e-7 -> "1e-07".
-std::string FormatRoundTrip(double value);
+// Fixed format with '.' as the decimal point whatever the user's separator, for texts other
+// programs or journals read (CSV rows, the HRMS sentence): (136.07569, 4) -> "136.0757".
+std::string FormatFixedWithPoint(double value, int decimals);

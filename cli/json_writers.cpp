@@ -141,12 +141,35 @@ TJson MassJson(const std::string& formula, const TMassResult& result) {
   if (!result.HasPattern()) return json;
   json["threshold"] = result.CombineThreshold ? TJson(*result.CombineThreshold) : TJson(nullptr);
   json["pruning_threshold_percent"] = RoundedToSignificant(result.PruningThreshold * 100.0, 15);
-  json["lines"] = result.Lines;
+  const TSpectrumResult& spectrum = result.Spectrum;
+  if (spectrum.Masses.Monoisotopic)
+    json["monoisotopic_mass"] = RoundedToDecimals(*spectrum.Masses.Monoisotopic, 6);
+  json["average_mass"] = RoundedToSignificant(spectrum.Masses.Average, 15);
+  if (spectrum.MostAbundant)
+    json["most_abundant_mass"] = RoundedToDecimals(*spectrum.MostAbundant, 6);
+  json["ion"] = spectrum.Ion.Text();
+  json["ion_formula"] = spectrum.Masses.IonFormula;
+  json["charge"] = spectrum.Ion.Charge;
+  if (spectrum.Masses.MonoisotopicMz)
+    json["mz"] = RoundedToDecimals(*spectrum.Masses.MonoisotopicMz, 6);
+  if (spectrum.Hrms) {
+    json["ppm"] = RoundedToDecimals(spectrum.Hrms->Ppm, 4);
+    json["within_tolerance"] = spectrum.Hrms->Within;
+    json["hrms"] = spectrum.Hrms->Sentence;
+  }
+  json["lines"] = result.WindowLines();
   TJson peaks = TJson::array();
   for (const TIsotopePeak& peak : result.Peaks)
     peaks.push_back({{"mass", RoundedToDecimals(static_cast<double>(peak.Mass), 6)},
                      {"intensity", RoundedToDecimals(static_cast<double>(peak.Intensity), 6)}});
   json["peaks"] = std::move(peaks);
+  if (!spectrum.Profile.empty()) {
+    TJson profile = TJson::array();
+    for (const TProfilePoint& point : spectrum.Profile)
+      profile.push_back({{"mz", RoundedToDecimals(point.Mass, 6)},
+                         {"intensity", RoundedToDecimals(point.Intensity, 6)}});
+    json["profile"] = std::move(profile);
+  }
   return json;
 }
 

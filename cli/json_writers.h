@@ -35,11 +35,19 @@ TJson AdviceJson(const TSolvateAdvice& advice);
 
 // Calculate Mass of `formula`:
 //   {"formula":"C6H12O6","threshold":0.5,"pruning_threshold_percent":0.001,
-//    "lines":[the window's table],"peaks":[{"mass":180.063388,"intensity":100.0},...]}
+//    "monoisotopic_mass":180.063388,"average_mass":180.156,"most_abundant_mass":180.063388,
+//    "ion":"M","ion_formula":"C6H12O6","charge":0,"mz":180.063388,
+//    "lines":[the window's memo],"peaks":[{"mass":180.063388,"intensity":100.0},...]}
 // "threshold" is the combining distance in daltons that was used (null with --no-combine);
-// "peaks" are every peak, most intense first, mass (daltons) and intensity (percent of the
-// most intense) rounded to 6 decimals as in --csv. A refused formula gives "error" instead,
-// a fault "fault".
+// "peaks" are every peak, most intense first, mass (daltons, m/z for an ion) and intensity
+// (percent of the most intense) rounded to 6 decimals as in --csv. The masses are the
+// molecule's: "monoisotopic_mass" (left out without whole atoms of isotopic elements),
+// "average_mass" (the molecular weight), "most_abundant_mass" (the tallest peak combined at
+// 0.5 Da; m/z for an ion); "ion" is the ion as typed in ASCII ("[M+H]+"), "ion_formula" its
+// Hill formula, "charge" signed, "mz" the ion's monoisotopic m/z (the monoisotopic mass for
+// M). With a found m/z, "ppm" (its error), "within_tolerance" and "hrms" (the sentence); with
+// --profile, "profile": [{"mz":...,"intensity":...},...]. A refused formula gives "error"
+// instead, a fault "fault".
 TJson MassJson(const std::string& formula, const TMassResult& result);
 
 // The solvent rows: [{"name":"Acetonitrile","composition":"CH3CN"},...].

@@ -33,12 +33,21 @@ bool PrintMass(const TFormulaItem& item, const TMassResult& result, const TMassO
     ComplainAbout(item, result.MainMemoLine ? *result.MainMemoLine : *result.Fault);
     return false;
   }
+  // What was asked for beyond the pattern and cannot be given is an error of its own.
+  const TSpectrumResult& spectrum = result.Spectrum;
+  for (const auto& refusal : {spectrum.FoundRefusal, spectrum.ProfileRefusal})
+    if (refusal) {
+      ComplainAbout(item, *refusal);
+      return false;
+    }
   if (options.Json) return true;
   if (!options.Csv) {
-    PrintLines(result.Lines);
+    PrintLines(result.WindowLines());
+    if (spectrum.Hrms) PrintLines({spectrum.Hrms->Line, spectrum.Hrms->Sentence});
     return true;
   }
-  const std::vector<std::string> rows = MassCsvLines(result);
+  const std::vector<std::string> rows =
+      options.Profile ? ProfileCsvLines(spectrum.Profile) : MassCsvLines(result);
   if (!item.Batch) {
     PrintLines(rows);
     return true;
@@ -62,6 +71,31 @@ void AddMassOptions(CLI::App& command, TMassOptions& options) {
   command.add_flag("--no-combine", options.NoCombine, "Keep every peak apart");
   command.add_option("--table", options.Table, "Read the element table from FILE")
       ->type_name("FILE");
+  command
+      .add_option("--ion", options.Ion,
+                  "The pattern of this ion, masses as m/z: [M+H]+, [M+Na]+, [M-H]-,\n"
+                  "[M+2H]2+, [2M+H]+, [M+H-H2O]+ ... (default: the molecule M)")
+      ->type_name("ION");
+  command
+      .add_option("--found", options.Found,
+                  "Found m/z: its error in ppm against the monoisotopic m/z, and the\n"
+                  "sentence that reports it (HRMS (ESI) m/z: ... Calcd for ...; Found ...)")
+      ->type_name("MZ");
+  command.add_option("--source", options.Source, "Ionisation named in the sentence (default ESI)")
+      ->type_name("LABEL");
+  command
+      .add_option("--tolerance", options.Tolerance,
+                  "Largest error in ppm that counts as within (default 5)")
+      ->type_name("PPM")
+      ->check(CLI::PositiveNumber);
+  command.add_flag("--profile", options.Profile,
+                   "The profile at --resolution: with --csv its samples as mz,intensity rows\n"
+                   "instead of the peaks, with --json as \"profile\"");
+  command
+      .add_option("--resolution", options.Resolution,
+                  "Resolving power R of the profile, peak width m/R at half height\n"
+                  "(default 10000, from 100 to 10000000)")
+      ->type_name("R");
   auto* csv = command.add_flag("--csv", options.Csv,
                                "Print every peak as mass,intensity rows (6 decimals, '.')");
   auto* json =
@@ -79,6 +113,11 @@ int RunMass(const TMassOptions& options) {
     input.Formula = item.Text;
     input.UseCombine = !options.NoCombine;
     input.Threshold = options.Threshold;
+    input.Spectrum.Ion = options.Ion;
+    input.Spectrum.Found = options.Found;
+    input.Spectrum.Hrms = {options.Source, options.Tolerance};
+    input.Spectrum.Profile = options.Profile;
+    input.Spectrum.ResolvingPower = options.Resolution;
     TMassResult result;
     try {
       result = CalculateMass(session->Atoms, input, *session->Log);
@@ -94,7 +133,8 @@ int RunMass(const TMassOptions& options) {
 
 TCommand AddMassCommand(CLI::App& program) {
   return MakeCommand(program, "mass",
-                     "Isotope pattern of FORMULA: the threshold line, the header and the 101 most\n"
-                     "intense peaks with their intensity relative to the largest.",
+                     "Isotope pattern of FORMULA (or of an ion of it): its monoisotopic and\n"
+                     "average mass, the threshold line, the header and the 101 most intense\n"
+                     "peaks with their intensity relative to the largest.",
                      AddMassOptions, RunMass);
 }

@@ -14,6 +14,13 @@ struct TMassOptions {
   std::string Table;  // another element table instead of the program's
   bool Csv = false;
   bool Json = false;
+  // The ion, a found m/z, and the profile, as typed.
+  std::string Ion;
+  std::string Found;
+  std::string Source = THrmsSettings().Source;
+  double Tolerance = THrmsSettings().TolerancePpm;
+  bool Profile = false;
+  std::string Resolution = TSpectrumInput().ResolvingPower;
 };
 
 // Declares the options of mass on `command`.

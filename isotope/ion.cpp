@@ -172,13 +172,6 @@ std::string IonText(const TIon& ion, std::string_view plus, std::string_view min
   return text;
 }
 
-// Fixed four decimals with a decimal point, whatever separator the user reads.
-std::string FormatF4WithPoint(double value) {
-  std::string text = FormatF4(value);
-  std::replace(text.begin(), text.end(), DecimalSeparator(), '.');
-  return text;
-}
-
 }  // namespace
 
 std::string TIon::Text() const {
@@ -245,7 +238,7 @@ THrmsReport HrmsReport(const TIon& ion, const std::string& formula, double calcu
                 (report.Within ? "within " : "not within ") + FormatGeneral(settings.TolerancePpm) +
                 " ppm";
   report.Sentence = "HRMS (" + settings.Source + ") m/z: " + ion.WrittenText() + " Calcd for " +
-                    formula + " " + FormatF4WithPoint(calculated) + "; Found " +
-                    FormatF4WithPoint(found) + ".";
+                    formula + " " + FormatFixedWithPoint(calculated, 4) + "; Found " +
+                    FormatFixedWithPoint(found, 4) + ".";
   return report;
 }

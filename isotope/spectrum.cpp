@@ -62,6 +62,7 @@ std::vector<std::string> ProfileCsvLines(const std::vector<TProfilePoint>& profi
   lines.reserve(profile.size() + 1);
   lines.push_back("mz,intensity");
   for (const TProfilePoint& point : profile)
-    lines.push_back(FormatRoundTrip(point.Mass) + "," + FormatRoundTrip(point.Intensity));
+    lines.push_back(FormatFixedWithPoint(point.Mass, 6) + "," +
+                    FormatFixedWithPoint(point.Intensity, 6));
   return lines;
 }

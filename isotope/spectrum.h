@@ -72,6 +72,6 @@ void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, cons
 // m/z, and the average mass.
 std::vector<std::string> SpectrumLines(const TSpectrumResult& result);
 
-// The profile as "mz,intensity" rows after that header row, '.' as the decimal point and as
-// many digits as tell the doubles apart.
+// The profile as "mz,intensity" rows after that header row, with six decimals and '.' as the
+// decimal point, as the peaks' rows.
 std::vector<std::string> ProfileCsvLines(const std::vector<TProfilePoint>& profile);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_cli.h"
@@ -46,11 +49,14 @@ TEST_F(MassCliTest, GlucoseWithTheShippedTable) {
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   const std::vector<std::string> lines = SplitLines(run.Out);
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Threshold %: 0.001");
-  EXPECT_EQ(lines[1], "Mass          %");
-  EXPECT_EQ(lines[2].substr(0, 8), "180.0634");
-  EXPECT_EQ(lines[2].substr(lines[2].size() - 8), "100.0000");
+  ASSERT_GE(lines.size(), 5u);
+  // 6 × 12 + 12 × 1.0078250319 + 6 × 15.9949146193; 6 × 12.011 + 12 × 1.0080 + 6 × 15.999
+  EXPECT_EQ(lines[0], "Monoisotopic Mass: 180.0634");
+  EXPECT_EQ(lines[1], "Average Mass: 180.156");
+  EXPECT_EQ(lines[2], "Threshold %: 0.001");
+  EXPECT_EQ(lines[3], "Mass          %");
+  EXPECT_EQ(lines[4].substr(0, 8), "180.0634");
+  EXPECT_EQ(lines[4].substr(lines[4].size() - 8), "100.0000");
 }
 
 TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {
@@ -59,11 +65,14 @@ TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {
     std::string Out;
   } cases[] = {
       {{"--threshold", "2.5x"},
+       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\n"
        "Threshold %: 0.001\nMass          %\n61.3611       100.0000\n60.0000       50.6024\n"},
       {{},
+       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\n"
        "Threshold %: 0.001\nMass          %\n61.0037       100.0000\n60.0000       74.3363\n"
        "62.0092       41.5929\n63.0170       5.3097\n"},
       {{"--no-combine", "--threshold", "2.5"},
+       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\n"
        "Threshold %: 0.001\nMass          %\n60.0000       100.0000\n61.0000       66.6667\n"
        "61.0040       42.8571\n62.0040       28.5714\n61.0130       25.0000\n"
        "62.0130       16.6667\n62.0170       10.7143\n63.0170       7.1429\n"},
@@ -114,6 +123,19 @@ TEST_F(MassCliTest, ExitStatusesTellWhatWentWrong) {
        1,
        "The isotope pattern has more than 2000000 peaks above 0.001 % of the largest: combine "
        "the peaks (at 0.5 Da, say) to see it\n"},
+      {{"mass", "PQR", "--table", Table, "--ion", "[M+P"},
+       1,
+       "The closing bracket ']' of the ion is missing\n"},
+      {{"mass", "PQR", "--table", Table, "--ion", "[M+H]+"},
+       1,
+       "The adduct H holds an undefined atom: H\n"},
+      {{"mass", "PQR", "--table", Table, "--found", "x"},
+       1,
+       "The found m/z must be a number above 0\n"},
+      {{"mass", "PQR", "--table", Table, "--profile", "--resolution", "99"},
+       1,
+       "The resolving power must be a number from 100 to 10000000, not 99\n"},
+      {{"mass", "PQR", "--table", Table, "--tolerance", "-1"}, 2, "--tolerance"},
       {{"mass"}, 2, "zelmora-cli mass"},
       {{"mass", "P", "--threshold"}, 2, "zelmora-cli: option '--threshold' requires an argument\n"},
       {{"mass", "P", "Q"}, 2, "zelmora-cli: extra operand 'Q'\n"},
@@ -139,9 +161,77 @@ TEST_F(MassCliTest, HelpNamesTheCommand) {
         << run.Out;
     if (args.size() == 1) continue;
     for (const char* option :
-         {"--threshold DALTONS", "--no-combine", "--csv", "--json", "--table FILE"})
+         {"--threshold DALTONS", "--no-combine", "--csv", "--json", "--table FILE", "--ion ION",
+          "--found MZ", "--source LABEL", "--tolerance PPM", "--profile", "--resolution R"})
       EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
+}
+
+// Paracetamol protonated: m/z 136.075690 by hand (135.068414 + 1.007825 − 0.000549), the found
+// 136.0760 is (136.0760 − 136.075690) / 136.075690 × 10^6 = 2.28 ppm off.
+TEST_F(MassCliTest, JsonOfAnIonWithAFoundMassToCharge) {
+  const TCliRun run =
+      RunCli({"mass", "C8H9NO", "--ion", "[M+H]+", "--found", "136.0760", "--json"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const nlohmann::json json = nlohmann::json::parse(run.Out);
+  EXPECT_NEAR(json.at("ppm").get<double>(), 2.28, 0.1);
+  EXPECT_EQ(json.at("hrms"),
+            "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.");
+  EXPECT_EQ(json.at("within_tolerance"), true);
+  EXPECT_EQ(json.at("ion"), "[M+H]+");
+  EXPECT_EQ(json.at("ion_formula"), "C8H10NO");
+  EXPECT_EQ(json.at("charge"), 1);
+  EXPECT_NEAR(json.at("mz").get<double>(), 136.075690, 2e-5);
+  EXPECT_NEAR(json.at("monoisotopic_mass").get<double>(), 135.068414, 2e-6);
+  // 8 × 12.011 + 9 × 1.0080 + 14.007 + 15.999
+  EXPECT_NEAR(json.at("average_mass").get<double>(), 135.166, 1e-9);
+  EXPECT_NEAR(json.at("most_abundant_mass").get<double>(), 136.075690, 2e-5);
+  // The peaks are the ion's, at m/z, relative to the base peak: the monoisotopic one.
+  const nlohmann::json& peaks = json.at("peaks");
+  ASSERT_GE(peaks.size(), 3u);
+  EXPECT_NEAR(peaks[0].at("mass").get<double>(), 136.075690, 2e-5);
+  EXPECT_EQ(peaks[0].at("intensity").get<double>(), 100.0);
+  for (const auto& peak : peaks) EXPECT_LE(peak.at("intensity").get<double>(), 100.0);
+
+  // The molecule itself: mz is its monoisotopic mass, charge 0; another source and tolerance.
+  const TCliRun neutral = RunCli(
+      {"mass", "C8H9NO", "--found", "135.0690", "--source", "EI", "--tolerance", "3", "--json"});
+  EXPECT_EQ(neutral.Status, 0) << neutral.Err;
+  const nlohmann::json molecule = nlohmann::json::parse(neutral.Out);
+  EXPECT_EQ(molecule.at("charge"), 0);
+  EXPECT_EQ(molecule.at("ion"), "M");
+  EXPECT_NEAR(molecule.at("mz").get<double>(), 135.068414, 2e-6);
+  // (135.0690 − 135.068414) / 135.068414 × 10^6 = 4.34 ppm
+  EXPECT_NEAR(molecule.at("ppm").get<double>(), 4.34, 0.01);
+  EXPECT_EQ(molecule.at("within_tolerance"), false);
+  EXPECT_EQ(molecule.at("hrms"), "HRMS (EI) m/z: M Calcd for C8H9NO 135.0684; Found 135.0690.");
+}
+
+TEST_F(MassCliTest, ProfileAsCsvRows) {
+  const TCliRun run = RunCli({"mass", "C8H9NO", "--profile", "--resolution", "10000", "--csv"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const std::vector<std::string> rows = SplitLines(run.Out);
+  ASSERT_GT(rows.size(), 50u);
+  EXPECT_EQ(rows[0], "mz,intensity");
+  std::vector<std::pair<double, double>> samples;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::size_t comma = rows[i].find(',');
+    samples.emplace_back(std::stod(rows[i].substr(0, comma)), std::stod(rows[i].substr(comma + 1)));
+  }
+  const auto top =
+      std::max_element(samples.begin(), samples.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_NEAR(top->first, 135.0684, 0.002);
+  EXPECT_NEAR(top->second, 100.0, 1e-9);
+  // The width at half height, between the samples that cross 50 % on either side: m/R.
+  auto left = top;
+  while (left != samples.begin() && left->second > 50) --left;
+  auto right = top;
+  while (right + 1 != samples.end() && right->second > 50) ++right;
+  const auto cross = [](const auto& a, const auto& b) {
+    return a.first + (50 - a.second) / (b.second - a.second) * (b.first - a.first);
+  };
+  EXPECT_NEAR(cross(*right, *(right - 1)) - cross(*left, *(left + 1)), 0.0135, 0.0135 * 0.2);
 }
 
 TEST_F(MassCliTest, TheTableTakesTheLocalesSeparatorAndCsvKeepsThePoint) {
@@ -150,6 +240,7 @@ TEST_F(MassCliTest, TheTableTakesTheLocalesSeparatorAndCsvKeepsThePoint) {
   const TCliRun csv = RunCli({"mass", "PQR", "--table", Table, "--csv"});
   ::unsetenv("LC_ALL");
   EXPECT_EQ(table.Out,
+            "Monoisotopic Mass: 60,0000\nAverage Mass: 60,9\n"
             "Threshold %: 0,001\nMass          %\n61,3611       100,0000\n"
             "60,0000       50,6024\n");
   EXPECT_EQ(SplitLines(csv.Out).at(1), "61.003690,100.000000");
