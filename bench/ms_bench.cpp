@@ -1,6 +1,10 @@
-// Profiles and ions. Profile/<formula>/R<R> times the Gaussian profile of the uncombined
-// pattern (the fine structure) alone; Pattern/<formula> is the uncombined pattern it is drawn
-// from, the baseline in the same run. Both read the shipped ptable.dat beside the executable.
+// Profiles and ions, each beside its baseline in the same run; all read the shipped ptable.dat
+// beside the executable.
+//   Profile/<formula>/R<R>     the Gaussian profile of the fine structure alone, beside
+//   FineStructure/<formula>    the uncombined pattern it is drawn from;
+//   Ion/<formula>              Calculate Mass of [M+H]+ (the pattern at m/z with the masses
+//                              above the table), beside
+//   Neutral/<formula>          Calculate Mass of the molecule.
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +35,8 @@ TMassInput FineStructure(const std::string& formula) {
   return input;
 }
 
-void Pattern(benchmark::State& state, const std::string& formula) {
+void Command(benchmark::State& state, const TMassInput& input) {
   TLog log("/dev/null");
-  const TMassInput input = FineStructure(formula);
   for (auto _ : state) {
     TMassResult result = CalculateMass(ShippedTable(), input, log);
     benchmark::DoNotOptimize(result);
@@ -62,12 +65,27 @@ const char* const kFormulas[] = {
     "C2000H3000N500O600S20",  // a 44 kDa protein
 };
 
+TMassInput AsIon(const std::string& formula, const std::string& ion) {
+  TMassInput input;
+  input.Formula = formula;
+  input.Spectrum.Ion = ion;
+  return input;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const char* formula : {"C8H9NO", kFormulas[0], kFormulas[1]}) {
+    benchmark::RegisterBenchmark((std::string("Neutral/") + formula).c_str(), Command,
+                                 AsIon(formula, ""))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Ion/") + formula).c_str(), Command,
+                                 AsIon(formula, "[M+H]+"))
+        ->Unit(benchmark::kMillisecond);
+  }
   for (const char* formula : kFormulas) {
-    benchmark::RegisterBenchmark((std::string("Pattern/") + formula).c_str(), Pattern,
-                                 std::string(formula))
+    benchmark::RegisterBenchmark((std::string("FineStructure/") + formula).c_str(), Command,
+                                 FineStructure(formula))
         ->Unit(benchmark::kMillisecond);
     for (const double r : {10000.0, 100000.0})
       benchmark::RegisterBenchmark(
