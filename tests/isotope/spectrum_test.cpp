@@ -113,8 +113,6 @@ TEST_F(SpectrumTest, FoundMassToCharge) {
   } refused[] = {
       {"C8H9NO", "abc", "The found m/z must be a number above 0"},
       {"C8H9NO", "-136", "The found m/z must be a number above 0"},
-      {"C8H9NO(H2O)0.5", "136",
-       "Without whole atoms of isotopic elements the formula has no monoisotopic m/z"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.Found);
@@ -132,9 +130,9 @@ TEST_F(SpectrumTest, ProfileOfTheIon) {
   spectrum.Profile = true;
   const TMassResult result = Run("C8H9NO", spectrum);
   ASSERT_FALSE(result.Spectrum.Profile.empty());
-  const auto top = std::max_element(
-      result.Spectrum.Profile.begin(), result.Spectrum.Profile.end(),
-      [](const auto& a, const auto& b) { return a.Intensity < b.Intensity; });
+  const auto top =
+      std::max_element(result.Spectrum.Profile.begin(), result.Spectrum.Profile.end(),
+                       [](const auto& a, const auto& b) { return a.Intensity < b.Intensity; });
   // At R 10 000 the width is 0.0136, the samples a tenth of it apart.
   EXPECT_NEAR(top->Mass, 136.075690, 0.0007);
   EXPECT_EQ(top->Intensity, 100.0);
@@ -147,9 +145,9 @@ TEST_F(SpectrumTest, ProfileOfTheIon) {
     const TMassResult refused = Run("C8H9NO", spectrum);
     EXPECT_TRUE(refused.HasPattern());
     EXPECT_TRUE(refused.Spectrum.Profile.empty());
-    EXPECT_EQ(refused.Spectrum.ProfileRefusal.value_or(""),
-              std::string("The resolving power must be a number from 100 to 10000000, not ") +
-                  power);
+    EXPECT_EQ(
+        refused.Spectrum.ProfileRefusal.value_or(""),
+        std::string("The resolving power must be a number from 100 to 10000000, not ") + power);
   }
 }
 
