@@ -157,7 +157,7 @@ TJson MassJson(const std::string& formula, const TMassResult& result) {
     json["within_tolerance"] = spectrum.Hrms->Within;
     json["hrms"] = spectrum.Hrms->Sentence;
   }
-  json["lines"] = result.WindowLines();
+  json["lines"] = result.TableLines();
   TJson peaks = TJson::array();
   for (const TIsotopePeak& peak : result.Peaks)
     peaks.push_back({{"mass", RoundedToDecimals(static_cast<double>(peak.Mass), 6)},

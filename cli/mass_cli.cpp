@@ -42,7 +42,7 @@ bool PrintMass(const TFormulaItem& item, const TMassResult& result, const TMassO
     }
   if (options.Json) return true;
   if (!options.Csv) {
-    PrintLines(result.WindowLines());
+    PrintLines(result.TableLines());
     if (spectrum.Hrms) PrintLines({spectrum.Hrms->Line, spectrum.Hrms->Sentence});
     return true;
   }

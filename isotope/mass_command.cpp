@@ -160,11 +160,16 @@ TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog
   return result;
 }
 
+std::vector<std::string> TMassResult::TableLines() const {
+  std::vector<std::string> lines = SpectrumLines(Spectrum);
+  lines.insert(lines.end(), Lines.begin(), Lines.end());
+  return lines;
+}
+
 std::vector<std::string> TMassResult::WindowLines() const {
   std::vector<std::string> lines = Notes;
-  const std::vector<std::string> masses = SpectrumLines(Spectrum);
-  lines.insert(lines.end(), masses.begin(), masses.end());
-  lines.insert(lines.end(), Lines.begin(), Lines.end());
+  const std::vector<std::string> table = TableLines();
+  lines.insert(lines.end(), table.begin(), table.end());
   return lines;
 }
 

@@ -82,7 +82,9 @@ struct TMassResult {
   // mass of Lines, Points, AxisMin/AxisMax and Peaks is an m/z.
   TSpectrumResult Spectrum;
 
-  // The window's memo: Notes, the lines of the molecule's masses (SpectrumLines), then Lines.
+  // The lines of the molecule's masses (SpectrumLines), then Lines: what the terminal prints.
+  std::vector<std::string> TableLines() const;
+  // The window's memo: Notes, then TableLines.
   std::vector<std::string> WindowLines() const;
 
   // True when there is a pattern to show.

@@ -234,7 +234,7 @@ TEST_F(CommaLocaleTest, TheCombiningWidthTakesTheComma) {
     const TMassResult result =
         CalculateMass(Window->Atoms, {"C6H4Br2", true, within}, *Window->Log);
     QStringList out;
-    for (const std::string& line : result.Lines) out.append(QString::fromStdString(line));
+    for (const std::string& line : result.WindowLines()) out.append(QString::fromStdString(line));
     return out;
   };
   ASSERT_NE(lines("2.5"), lines("2"));
