@@ -1,5 +1,7 @@
 // Draws the pictures of the windows that the README shows: the main window after a Calculate
-// CHN with a candidate table, and the isotope pattern window. Run by tools/screenshots.sh:
+// CHN with a candidate table, the isotope pattern window of a 44 kDa protein-sized formula
+// zoomed in on its most intense peaks, and the same window with an ion and its profile. Run by
+// tools/screenshots.sh:
 //   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/isotope-pattern.png and
 //                                  FOLDER/isotope-pattern-ion.png
 // It runs from the build's bin folder, beside ptable.dat.
@@ -7,8 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QChart>
 #include <QDir>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
@@ -61,13 +65,21 @@ int main(int argc, char** argv) {
   QTest::qWait(100);
   bool ok = Save(&window, folder.filePath("main-window.png"));
 
-  // Two bromines make the pattern's 1 : 2 : 1 triplet.
-  window.eEdit->setText("C6H4Br2");
+  // A 44 kDa formula, zoomed in on 3 Da around its most intense peak: sticks 1 Da apart and
+  // mass labels with the decimal their tick step needs.
+  window.eEdit->setText("C2000H3000N500O600S20");
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (auto* pattern = qobject_cast<TdlgMass*>(QApplication::activeModalWidget())) {
       poll.stop();
+      QPointF top;
+      for (int i = 0; i < pattern->Series1->count(); ++i)
+        if (pattern->Series1->at(i).y() > top.y()) top = pattern->Series1->at(i);
+      QChart* chart = pattern->cChart->chart();
+      const QPointF from = chart->mapToPosition({top.x() - 1.5, 105}, pattern->Series1);
+      const QPointF to = chart->mapToPosition({top.x() + 1.5, 0}, pattern->Series1);
+      chart->zoomIn(QRectF(from, to));
       QTest::qWait(100);
       ok = Save(pattern, folder.filePath("isotope-pattern.png")) && ok;
       pattern->reject();
