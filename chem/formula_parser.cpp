@@ -161,14 +161,28 @@ class TParser {
     return ReadNumber(std::string_view(Text_).substr(from, to - from));
   }
 
+  // Each text is kept to kSkippedTextKept bytes (the start of the group and of the skipped
+  // text, the end of the read text), so that a thousand nested groups each ending early do not
+  // copy the formula a thousand times.
   void RecordSkipped(std::size_t begin, std::size_t stop, std::size_t end, int depth) {
     TSkippedText skipped;
     skipped.InGroup = depth > 0;
-    if (skipped.InGroup) skipped.Level = Text_.substr(begin - 1, end - begin + 2);
-    skipped.Read = Text_.substr(begin, stop - begin);
-    skipped.Skipped = Text_.substr(stop, end - stop);
+    if (skipped.InGroup) skipped.Level = Head(begin - 1, end + 1);
+    skipped.Read = Tail(begin, stop);
+    skipped.Skipped = Head(stop, end);
     Skipped_->push_back(std::move(skipped));
   }
+  std::string Head(std::size_t from, std::size_t to) const {
+    to = std::min(to, from + kSkippedTextKept);
+    while (to < Text_.size() && to > from && IsContinuation(Text_[to])) --to;
+    return Text_.substr(from, to - from);
+  }
+  std::string Tail(std::size_t from, std::size_t to) const {
+    if (to - from > kSkippedTextKept) from = to - kSkippedTextKept;
+    while (from < to && IsContinuation(Text_[from])) ++from;
+    return Text_.substr(from, to - from);
+  }
+  static bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
   const std::string& Text_;
   std::string& Error_;

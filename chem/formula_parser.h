@@ -31,6 +31,9 @@
 // Groups may nest this deep; a deeper formula is refused with kNestingTooDeep.
 inline constexpr int kMaxBracketDepth = 1000;
 
+// At most this many bytes of each text of a TSkippedText are kept: 40 characters of 4 bytes.
+inline constexpr std::size_t kSkippedTextKept = 160;
+
 inline constexpr const char* kCheckBrackets = "Please, check brackets!";
 inline constexpr const char* kCountBeforeSymbol = "Number of fragments should follow the fragment!";
 inline constexpr const char* kNestingTooDeep =
@@ -56,7 +59,9 @@ struct TCHNExp {
 };
 
 // Text that reading left out: an ending character ended the formula, or a bracketed group, with
-// text left in it. The texts are those of the formula with its blanks removed.
+// text left in it. The texts are those of the formula with its blanks removed, each kept to
+// kSkippedTextKept bytes (UTF-8 sequences whole): Level and Skipped from their start, Read up
+// to its end.
 //   CuSO4*5H2O  -> Read "CuSO4", Skipped "*5H2O"
 //   (H+O)2N     -> InGroup, Level "(H+O)", Read "H", Skipped "+O"
 struct TSkippedText {

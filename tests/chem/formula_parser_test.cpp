@@ -193,6 +193,29 @@ TEST(ParseFormula, CountBeyondADoubleIsAFloatFault) {
   EXPECT_THROW(ParseFormula(exp, "(H)" + std::string(400, '9'), error, atoms), TFloatFault);
 }
 
+TEST(ParseFormula, KeepsAShortPieceOfEachLeftOutText) {
+  const TAtomTable atoms = FixtureTable();
+  // Three nested groups around 1000 atoms, each group ending early.
+  std::string dots;
+  for (int i = 0; i < 100; ++i) dots += "\xC2\xB7";
+  const std::string formula = "(((" + std::string(1000, 'C') + ")+" + dots + ")+)+";
+  TCHNExp exp;
+  std::string error;
+  std::vector<TSkippedText> skipped;
+  ASSERT_TRUE(ParseFormula(exp, formula, error, atoms, &skipped));
+  // The innermost group that ends early is reported first: "((C...C)+··...)".
+  ASSERT_EQ(skipped.size(), 3u);
+  EXPECT_EQ(skipped[0].Level, "((" + std::string(kSkippedTextKept - 2, 'C'));
+  EXPECT_EQ(skipped[0].Read, std::string(kSkippedTextKept - 1, 'C') + ")");
+  // 79 dots of two bytes, not half of the 80th.
+  EXPECT_EQ(skipped[0].Skipped, "+" + dots.substr(0, kSkippedTextKept - 2));
+  EXPECT_EQ(skipped[1].Skipped, "+");
+  EXPECT_EQ(skipped[2].Skipped, "+");
+  for (const TSkippedText& s : skipped)
+    for (const std::string* text : {&s.Level, &s.Read, &s.Skipped})
+      EXPECT_LE(text->size(), kSkippedTextKept);
+}
+
 TEST(ParseFormula, TheSecondCharacterOfASymbolIsALetter) {
   // A table that holds a symbol with a digit in it: C12 is still carbon with 12.
   TAtomTable atoms;

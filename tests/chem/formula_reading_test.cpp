@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "chem/composition.h"
 
 namespace {
@@ -10,7 +12,9 @@ namespace {
 const TAtomTable& ShippedTable() {
   static const TAtomTable atoms = [] {
     TAtomTable table;
-    LoadAtoms("ptable.dat", table);
+    LoadAtoms(
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ptable.dat").string(),
+        table);
     return table;
   }();
   return atoms;

@@ -72,6 +72,16 @@ TEST(HostileInput, Formulas) {
            std::string(50000, ']'),
        1,
        "nested too deeply"},
+      {"999 nested groups around 1 MB, each ending early",
+       {"chn", "-"},
+       std::string(1000, '(') + std::string(1 << 20, 'C') +
+           [] {
+             std::string closing;
+             for (int i = 0; i < 999; ++i) closing += ")+";
+             return closing + ")";
+           }(),
+       0,
+       "Calculated (C1048576 ): "},
       {"25 000 crossed bracket pairs",
        {"chn", "-"},
        [] {
