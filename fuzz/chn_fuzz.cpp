@@ -1,9 +1,9 @@
-// Calculate CHN with the solvent search: the formula, the three observed texts and up to six
+// Calculate CHN with the solvate advice and the solvent search: the formula, the three observed texts and up to six
 // solvent rows ("name=composition", every one checked), one per line.
 #include <cstdint>
 #include <string>
 
-#include "fit/solvent_fit.h"
+#include "fit/solvate_advisor.h"
 #include "fuzz_input.h"
 #include "fuzz_table.h"
 
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {lines[i].substr(0, eq), eq == std::string::npos ? "" : lines[i].substr(eq + 1), true});
   }
   std::vector<TCHN> candidates;
+  TSolvateAdvice advice;
   // Faults come back as a message in the result; anything else escaping is a finding.
-  CalculateCHNWithSolvents(FuzzTable(), input, rows, &candidates);
+  CalculateCHNWithAdvice(FuzzTable(), input, rows, {}, &advice, &candidates);
   return 0;
 }

@@ -1,9 +1,10 @@
 // Draws the pictures of the windows that the README shows: the main window after a Calculate
-// CHN with a candidate table, the isotope pattern window of a 44 kDa protein-sized formula
+// CHN with the solvate advice and the candidate table, the add-molecule dialog with a molecule
+// picked from its catalogue, the isotope pattern window of a 44 kDa protein-sized formula
 // zoomed in on its most intense peaks, and the same window with an ion and its profile. Run by
 // tools/screenshots.sh:
-//   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/isotope-pattern.png and
-//                                  FOLDER/isotope-pattern-ion.png
+//   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/add-molecule.png,
+//                                  FOLDER/isotope-pattern.png and FOLDER/isotope-pattern-ion.png
 // It runs from the build's bin folder, beside ptable.dat.
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/dlg_add_mol.h"
 #include "app/dlg_main.h"
 #include "app/dlg_mass.h"
 #include "app/message_boxes.h"
@@ -64,6 +66,19 @@ int main(int argc, char** argv) {
   window.bbCalcl->click();
   QTest::qWait(100);
   bool ok = Save(&window, folder.filePath("main-window.png"));
+
+  // The add-molecule dialog with a molecule picked from its catalogue.
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<TdlgAddMol*>(QApplication::activeModalWidget())) {
+      const int picked = dialog->cbCatalogue->findText("Ethyl acetate");
+      dialog->cbCatalogue->setCurrentIndex(picked);
+      emit dialog->cbCatalogue->activated(picked);
+      QTest::qWait(100);
+      ok = Save(dialog, folder.filePath("add-molecule.png")) && ok;
+      dialog->reject();
+    }
+  });
+  window.bbAdd->click();
 
   // A 44 kDa formula, zoomed in on 3 Da around its most intense peak: sticks 1 Da apart and
   // mass labels with the decimal their tick step needs.
