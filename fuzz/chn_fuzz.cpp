@@ -1,5 +1,5 @@
-// Calculate CHN with the solvate advice and the solvent search: the formula, the three observed texts and up to six
-// solvent rows ("name=composition", every one checked), one per line.
+// Calculate CHN with the solvate advice and the solvent search: the formula, the three observed
+// texts and up to six solvent rows ("name=composition", every one checked), one per line.
 #include <cstdint>
 #include <string>
 
