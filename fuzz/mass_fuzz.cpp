@@ -28,8 +28,8 @@ void CompareWithPlain(const TMassInput& input) {
   if (input.UseCombine) {
     ClearFloatFaults();
     threshold = ReadNumber(input.Threshold);
+    CheckFloatFaults();
     if (!(threshold > 0.01)) threshold = 0.01;
-    if (!std::isfinite(threshold)) return;
   }
   const TIsotopePattern pattern =
       input.UseCombine ? CombinedPattern(elements, threshold) : FineStructure(elements);
@@ -59,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the log's box hook (none here) would not show; count it as one.
     __builtin_trap();
   }
-  CompareWithPlain(input);
+  try {
+    CompareWithPlain(input);
+  } catch (const TFloatFault&) {
+    // A count or threshold beyond a double: the command has shown its message already.
+  }
   return 0;
 }

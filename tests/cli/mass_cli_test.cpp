@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,39 @@ TEST_F(MassCliTest, GlucoseWithTheShippedTable) {
   EXPECT_EQ(lines[3], "Mass          %");
   EXPECT_EQ(lines[4].substr(0, 8), "180.0634");
   EXPECT_EQ(lines[4].substr(lines[4].size() - 8), "100.0000");
+}
+
+// What a mass spectrometrist checks first, against the exact pattern (IsoSpec fed the shipped
+// table, and the compositions one by one): 1,4-dibromobenzene's base peak is 79Br81Br at its
+// centroid, not the heaviest isotopologue of its group; Ru3(CO)12 has its 634.656 peak at
+// 37.4 % of the base peak; a 44 kDa protein needs no raised threshold.
+TEST_F(MassCliTest, PatternsAChemistChecksAgainstTheExactDistribution) {
+  const struct {
+    const char* Formula;
+    double Mass;       // within 1 mDa
+    double Intensity;  // percent of the base peak, within 0.05 points
+    const char* Threshold;
+  } cases[] = {
+      {"C6H4Br2", 235.8659, 100.0, "0.001"},
+      {"C12O12Ru3", 634.656, 37.4, "0.001"},
+      // IsoSpec fed the shipped table: 44289.4733 at 99.9952 % of 44288.4710.
+      {"C2000H3000N500O600S20", 44289.4733, 99.9952, "0.001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    const TCliRun run = RunCli({"mass", c.Formula});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::string("Threshold %: ") + c.Threshold);
+    bool found = false;
+    for (std::size_t i = 2; i < lines.size() && !found; ++i) {
+      const double mass = std::strtod(lines[i].c_str(), nullptr);
+      const double intensity = std::strtod(lines[i].c_str() + 14, nullptr);
+      found = std::fabs(mass - c.Mass) <= 0.001 && std::fabs(intensity - c.Intensity) <= 0.05;
+    }
+    EXPECT_TRUE(found) << run.Out.substr(0, 400);
+  }
 }
 
 TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {

@@ -1,0 +1,245 @@
+// The pattern engine held to oracles that share no code with it, on the element table that
+// ships (data/ptable.dat):
+//   - small formulas: every isotopic composition listed one by one (isotope/reference);
+//   - up to 44 kDa: IsoSpec, fed the masses and abundances of ptable.dat, its fine structure
+//     grouped by the same rule;
+//   - counts up to 32767: the binomial and multinomial closed forms, and a long-double
+//     convolution of nucleon-number distributions written here.
+// Tolerance everywhere: every peak of 0.01 % of the base peak or more is there, within 1 mDa
+// of the exact centroid and 0.05 percentage points of the exact intensity, and no other.
+
+#include "isotope/isotope_pattern.h"
+
+#include <IsoSpec++/isoSpec++.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "isotope/mass_command.h"
+#include "isotope/reference/plain_pattern.h"
+
+namespace {
+
+const TAtomTable& ShippedTable() {
+  static const TAtomTable atoms = [] {
+    TAtomTable table;
+    LoadAtoms("ptable.dat", table);
+    return table;
+  }();
+  return atoms;
+}
+
+std::vector<TElementAtoms> Elements(const std::string& formula) {
+  std::vector<TElementAtoms> elements;
+  const auto refusal = MassElements(ShippedTable(), formula, elements);
+  EXPECT_FALSE(refusal.has_value()) << *refusal;
+  return elements;
+}
+
+void ExpectSamePattern(const TPeakList& tested, const TPeakList& exact) {
+  const auto difference = plain::PatternDifference(tested, exact);
+  EXPECT_FALSE(difference.has_value()) << *difference;
+}
+
+// Odd and even counts of polyisotopic metals, halogen-rich molecules, made-up mass defects:
+// at the default threshold, at narrow ones (the fine structure merged), at thresholds that
+// cut through nucleon bins, and not combined.
+TEST(IsotopePattern, SmallFormulasMatchEveryCompositionGroupedByTheSameRule) {
+  const char* const formulas[] = {"C12O12Ru3", "Hg3",     "C12O12Os3", "Sn5",   "Zn5",
+                                  "Se5",       "C6H4Br2", "CHCl3",     "C6Br6", "CH2Cl2",
+                                  "C8H9NO",    "C6H12O6", "Fe14K3",    "H12N5", "B6H4"};
+  const double thresholds[] = {0.5, 0.01, 0.02, 0.1, 1.0, 1.5, 2.5};
+  for (const char* formula : formulas) {
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    for (const double threshold : thresholds) {
+      SCOPED_TRACE(std::string(formula) + " at " + std::to_string(threshold));
+      const TIsotopePattern pattern = CombinedPattern(elements, threshold);
+      ASSERT_FALSE(pattern.Refusal.has_value());
+      const auto exact = plain::Pattern(elements, true, threshold, 200000);
+      ASSERT_TRUE(exact.has_value());
+      ExpectSamePattern(pattern.Peaks, *exact);
+    }
+    SCOPED_TRACE(std::string(formula) + " not combined");
+    const TIsotopePattern fine = FineStructure(elements);
+    ASSERT_FALSE(fine.Refusal.has_value());
+    ExpectSamePattern(fine.Peaks, *plain::Pattern(elements, false, 0.5, 200000));
+  }
+}
+
+// IsoSpec's fine structure down to all but 1e-7 of the probability, grouped at 0.5 Da.
+TPeakList IsoSpecPattern(const std::vector<TElementAtoms>& elements) {
+  std::vector<int> isotopes, counts;
+  std::vector<std::vector<double>> masses, abundances;
+  std::vector<const double*> massRows, abundanceRows;
+  for (const TElementAtoms& element : elements) {
+    isotopes.push_back(static_cast<int>(element.Isotopes->size()));
+    counts.push_back(element.Count);
+    auto& m = masses.emplace_back();
+    auto& a = abundances.emplace_back();
+    for (const TIsotopeIni& isotope : *element.Isotopes) {
+      m.push_back(isotope.Mass);
+      a.push_back(isotope.Abundance);
+    }
+  }
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    massRows.push_back(masses[e].data());
+    abundanceRows.push_back(abundances[e].data());
+  }
+  IsoSpec::IsoLayeredGenerator generator(
+      IsoSpec::Iso(static_cast<int>(elements.size()), isotopes.data(), counts.data(),
+                   massRows.data(), abundanceRows.data()),
+      1000, 1000, true, 0.9999999);
+  TPeakList fine;
+  long double total = 0;
+  while (total < 0.9999999L && generator.advanceToNextConfiguration()) {
+    fine.push_back({generator.mass(), generator.prob()});
+    total += generator.prob();
+  }
+  CombinePeaks(fine, 0.5);
+  return fine;
+}
+
+// Proteins up to 44 kDa, polyisotopic metals at odd and larger counts, a heteropolyanion,
+// halogens: each nucleon cluster a peak at its centroid.
+TEST(IsotopePattern, FormulasUpTo44kDaMatchIsoSpecFedTheSameTable) {
+  const char* const formulas[] = {"C8H9NO",
+                                  "C6H12O6",
+                                  "C254H377N65O75S6",
+                                  "C100H150O50S10Cl5Br3",
+                                  "N6H24Mo7O24",
+                                  "C12O12Ru3",
+                                  "Sn10",
+                                  "Hg10",
+                                  "Xe20",
+                                  "Mg50",
+                                  "Pb20",
+                                  "S1001",
+                                  "C2000H3000N500O600S20"};
+  for (const char* formula : formulas) {
+    SCOPED_TRACE(formula);
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    const TIsotopePattern pattern = CombinedPattern(elements, 0.5);
+    ASSERT_FALSE(pattern.Refusal.has_value());
+    ExpectSamePattern(pattern.Peaks, IsoSpecPattern(elements));
+  }
+}
+
+// The n-atom distribution of one element over nucleon numbers, from its compositions: every
+// composition (multinomial, in logs) of at least 1e-30 of the most probable.
+struct TExactBin {
+  long double Probability = 0;
+  long double Moment = 0;  // Σ probability × mass
+};
+
+// Counts of an isotope more than 12 standard deviations (and 12 atoms) from its mean carry
+// nothing that counts, and are skipped.
+void AddCompositions(const std::vector<TIsotopeIni>& isotopes, int n, std::size_t at, int left,
+                     long double logP, long double mass, long long nucleons, long double best,
+                     std::map<long long, TExactBin>& bins) {
+  const long long offset = std::llround(isotopes[at].Mass - isotopes[0].Mass);
+  const long double logA = std::log(static_cast<long double>(isotopes[at].Abundance));
+  if (at + 1 == isotopes.size()) {
+    const long double p = logP + left * logA - std::lgamma(left + 1.0L);
+    if (p < best - 69) return;  // below 1e-30 of the best
+    TExactBin& bin = bins[nucleons + left * offset];
+    bin.Probability += std::exp(p);
+    bin.Moment += std::exp(p) * (mass + left * static_cast<long double>(isotopes[at].Mass));
+    return;
+  }
+  const double a = isotopes[at].Abundance;
+  const double spread = 12 * std::sqrt(n * a * (1 - a)) + 12;
+  const int from = std::max(0, static_cast<int>(n * a - spread));
+  const int to = std::min(left, static_cast<int>(n * a + spread));
+  for (int c = from; c <= to; ++c) {
+    const long double p = logP + c * logA - std::lgamma(c + 1.0L);
+    AddCompositions(isotopes, n, at + 1, left - c, p,
+                    mass + c * static_cast<long double>(isotopes[at].Mass), nucleons + c * offset,
+                    best, bins);
+  }
+}
+
+// Long double convolution of nucleon-number distributions (probability and Σ p × mass per
+// bin), by repeated squaring, keeping bins down to 1e-25 of the best.
+using TExactSeries = std::map<long long, TExactBin>;
+
+TExactSeries Convolve(const TExactSeries& a, const TExactSeries& b) {
+  TExactSeries out;
+  long double best = 0;
+  for (const auto& [i, x] : a)
+    for (const auto& [j, y] : b) {
+      TExactBin& bin = out[i + j];
+      bin.Probability += x.Probability * y.Probability;
+      bin.Moment += x.Probability * y.Moment + x.Moment * y.Probability;
+      best = std::max(best, bin.Probability);
+    }
+  std::erase_if(out, [&](const auto& bin) { return bin.second.Probability < best * 1e-25L; });
+  return out;
+}
+
+TExactSeries ElementByConvolution(const std::vector<TIsotopeIni>& isotopes, int count) {
+  TExactSeries atom;
+  for (const TIsotopeIni& isotope : isotopes) {
+    TExactBin& bin = atom[std::llround(isotope.Mass - isotopes[0].Mass)];
+    bin.Probability += isotope.Abundance;
+    bin.Moment += static_cast<long double>(isotope.Abundance) * isotope.Mass;
+  }
+  TExactSeries result{{0, {1, 0}}};
+  for (int bit = count; bit > 0; bit >>= 1) {
+    if (bit & 1) result = Convolve(result, atom);
+    if (bit > 1) atom = Convolve(atom, atom);
+  }
+  return result;
+}
+
+TPeakList AsPeaks(const TExactSeries& bins) {
+  TPeakList peaks;
+  for (const auto& [nucleons, bin] : bins)
+    peaks.push_back({bin.Moment / bin.Probability, bin.Probability});
+  return peaks;
+}
+
+// Counts up to the limit, where the old expansion overflowed or shifted the envelope: the
+// binomial closed form for two isotopes, the multinomial one for S and O, and for tin and
+// xenon (whose nucleon numbers spread over hundreds of values) the convolution above.
+TEST(IsotopePattern, LargeCountsFollowTheClosedFormsAndTheExactConvolution) {
+  const char* const closedForms[] = {"C32767", "Br32767", "Cl32767", "H32767",
+                                     "Br2001", "S1001",   "O32767"};
+  for (const char* formula : closedForms) {
+    SCOPED_TRACE(formula);
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    const std::vector<TIsotopeIni>& isotopes = *elements[0].Isotopes;
+    const int n = elements[0].Count;
+    // The most probable composition's log-probability bounds what is worth listing.
+    long double best = -1e300L;
+    std::vector<double> share;
+    for (const TIsotopeIni& isotope : isotopes) share.push_back(isotope.Abundance * n);
+    {
+      long double p = std::lgamma(n + 1.0L);
+      for (std::size_t i = 0; i < isotopes.size(); ++i)
+        p += std::floor(share[i]) * std::log(static_cast<long double>(isotopes[i].Abundance)) -
+             std::lgamma(std::floor(share[i]) + 1.0L);
+      best = p;
+    }
+    std::map<long long, TExactBin> bins;
+    AddCompositions(isotopes, n, 0, n, std::lgamma(n + 1.0L), 0, 0, best, bins);
+    const TIsotopePattern pattern = CombinedPattern(elements, 0.5);
+    ASSERT_FALSE(pattern.Refusal.has_value());
+    ExpectSamePattern(pattern.Peaks, AsPeaks(bins));
+  }
+  for (const char* formula : {"Sn4000", "Xe3000"}) {
+    SCOPED_TRACE(formula);
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    const TExactSeries exact = ElementByConvolution(*elements[0].Isotopes, elements[0].Count);
+    const TNucleonDistribution bins = NucleonBins(elements);
+    ASSERT_FALSE(bins.Refusal.has_value());
+    TPeakList tested;
+    for (const TNucleonBin& bin : bins.Bins) tested.push_back({bin.Mass, bin.Probability});
+    ExpectSamePattern(tested, AsPeaks(exact));
+  }
+}
+
+}  // namespace
