@@ -9,14 +9,18 @@ namespace {
 
 // Combinations of clusters below this fraction of the most probable one decide no group.
 constexpr long double kCombinationFloor = 1e-12L;
-// The most compositions followed one by one where whole nucleon bins do not decide the groups.
-constexpr double kMaxCompositions = 2e6;
+// The most compositions, or combinations of clusters, followed one by one where whole
+// nucleon bins do not decide the groups (beyond, the bins are taken as normal spreads).
+constexpr double kMaxCompositions = 2e5;
 // A wide bin's compositions are taken to spread normally over this many standard deviations
 // either side of its centroid (beyond, less than 1e-11 of the bin).
 constexpr double kExtent = 7.0;
-// Without a grouping that whole bins or compositions decide, bins are cut into slices this
-// fraction of the threshold wide (at most 0.5 Da), each slice a member at its own centroid.
-constexpr double kSlicesPerThreshold = 32.0;
+// Sorts the peaks heaviest first unless they already are.
+void HeaviestFirst(TPeakList& peaks) {
+  if (!std::is_sorted(peaks.begin(), peaks.end(),
+                      [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass > b.Mass; }))
+    SortPeaksByMass(peaks);
+}
 
 std::vector<TNucleonBin> HeaviestFirst(std::vector<TNucleonBin> bins) {
   std::sort(bins.begin(), bins.end(),
@@ -133,37 +137,67 @@ double NormalDensity(double x) {
   return std::exp(-0.5 * x * x) / std::sqrt(2.0 * std::numbers::pi);
 }
 
-// Each bin's compositions as slices of a normal spread around its centroid (what thousands
-// of atoms give), `width` daltons wide on a grid common to all bins, each slice at its own
-// centroid. Slices below kCompositionFloor are left out.
-TPeakList Slices(const std::vector<TNucleonBin>& members, double width) {
-  TPeakList slices;
-  for (const TNucleonBin& bin : members) {
-    const double sigma = bin.Spread;
-    if (kExtent * sigma < 0.25 * width) {
-      slices.push_back({bin.Mass, bin.Probability});
-      continue;
-    }
-    const long double low = bin.Mass - kExtent * sigma;
-    const long double high = bin.Mass + kExtent * sigma;
-    for (long double cell = std::floor(low / width);; cell += 1.0L) {
-      const long double from = std::max(low, cell * width);
-      const long double to = std::min(high, (cell + 1.0L) * width);
-      if (from >= high) break;
-      const double a = static_cast<double>((from - bin.Mass) / sigma);
-      const double b = static_cast<double>((to - bin.Mass) / sigma);
+// The groups of `bins` at `threshold` when each bin's compositions are taken as a normal
+// spread over Mass ± kExtent Spread (what thousands of atoms give; a bin narrower than 1 nDa is
+// a point): from the heaviest mass any bin reaches down, each group takes what lies less than
+// the threshold below its top, and the next group starts at the heaviest mass reached at or
+// below that. Probabilities and centroids are the normal spread's, integrated exactly.
+TPeakList GroupNormalBins(const std::vector<TNucleonBin>& bins, long double threshold) {
+  struct TSpan {
+    long double Mass, Low, High;
+    double Sigma, Probability;
+  };
+  std::vector<TSpan> spans;
+  for (const TNucleonBin& bin : bins) {
+    const double sigma = kExtent * bin.Spread < 1e-9 ? 0.0 : bin.Spread;
+    spans.push_back(
+        {bin.Mass, bin.Mass - kExtent * sigma, bin.Mass + kExtent * sigma, sigma, bin.Probability});
+  }
+  std::sort(spans.begin(), spans.end(),
+            [](const TSpan& a, const TSpan& b) { return a.High > b.High; });
+  TPeakList groups;
+  if (spans.empty()) return groups;
+  long double top = spans.front().High;
+  std::size_t first = 0;
+  for (;;) {
+    const long double edge = top - threshold;
+    TGroupSum group;
+    bool open = false;  // some span reaches down to the edge or below
+    for (std::size_t j = first; j < spans.size() && spans[j].High > edge; ++j) {
+      const TSpan& span = spans[j];
+      if (span.Low <= edge) open = true;
+      if (span.Sigma == 0.0) {
+        if (span.Mass <= top) group.Add(span.Mass, span.Probability);
+        continue;
+      }
+      const long double from = std::max(span.Low, edge);
+      const long double to = std::min(span.High, top);
+      if (!(from < to)) continue;
+      const double a = static_cast<double>((from - span.Mass) / span.Sigma);
+      const double b = static_cast<double>((to - span.Mass) / span.Sigma);
       // The smaller of the two tail differences, for precision far out.
       const double share =
           a > 0.0 ? NormalTail(a) - NormalTail(b) : NormalTail(-b) - NormalTail(-a);
       if (!(share > 0.0)) continue;
-      const long double mean =
-          bin.Mass +
-          static_cast<long double>(sigma * (NormalDensity(a) - NormalDensity(b)) / share);
-      slices.push_back({mean, static_cast<long double>(bin.Probability * share)});
+      group.Add(span.Mass + static_cast<long double>(span.Sigma *
+                                                     (NormalDensity(a) - NormalDensity(b)) / share),
+                span.Probability * share);
     }
+    if (group.Probability > 0.0L) groups.push_back(group.Peak());
+    // The next top: the edge itself where a spread reaches across it, else the highest
+    // reach below it.
+    if (open) {
+      top = edge;
+    } else {
+      std::size_t j = first;
+      while (j < spans.size() && spans[j].High > edge) ++j;
+      if (j == spans.size()) break;
+      top = spans[j].High;
+    }
+    while (first < spans.size() && spans[first].Low > top) ++first;
+    if (first == spans.size()) break;
   }
-  std::erase_if(slices, [](const TIsotopePeak& s) { return s.Intensity < kCompositionFloor; });
-  return slices;
+  return groups;
 }
 
 void KeepAtLeast(TPeakList& peaks, double fraction) {
@@ -278,11 +312,23 @@ TPeakList Compositions(const std::vector<TElementAtoms>& elements) {
 // are few enough; else by slices of the bins.
 TPeakList Grouped(const std::vector<TElementAtoms>& elements, const std::vector<TNucleonBin>& bins,
                   double threshold) {
+  // Most often every bin is narrower than the threshold and at least the threshold away from
+  // its neighbours: each is a group of its own, whichever of them hold a composition.
+  bool apart = true;
+  for (std::size_t i = 0; i < bins.size() && apart; ++i)
+    apart = bins[i].High - bins[i].Low < threshold &&
+            (i == 0 || bins[i].Low - bins[i - 1].High >= threshold);
+  if (apart) {
+    TPeakList groups;
+    groups.reserve(bins.size());
+    for (std::size_t i = bins.size(); i-- > 0;)
+      groups.push_back({bins[i].Mass, bins[i].Probability});
+    return groups;
+  }
   const std::vector<TNucleonBin> heaviest = HeaviestFirst(bins);
   if (auto groups = GroupWholeBins(heaviest, threshold)) return std::move(*groups);
-  TPeakList members = CompositionCount(elements) <= kMaxCompositions
-                          ? Compositions(elements)
-                          : Slices(heaviest, std::min(threshold, 0.5) / kSlicesPerThreshold);
+  if (CompositionCount(elements) > kMaxCompositions) return GroupNormalBins(heaviest, threshold);
+  TPeakList members = Compositions(elements);
   CombinePeaks(members, threshold);
   return members;
 }
@@ -315,7 +361,7 @@ TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements, std::s
     pattern.Refusal = kTooManyFinePeaks;
     return pattern;
   }
-  SortPeaksByMass(pattern.Peaks);
+  HeaviestFirst(pattern.Peaks);
   return pattern;
 }
 
@@ -337,13 +383,17 @@ TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, doub
     if (!ClusterLists(elements, kCombinationFloor, lists)) {
       long double best = 1.0L;
       for (const TPeakList& list : lists) best *= list.front().Intensity;
-      made = Combinations(lists, best * kCombinationFloor, kMaxFinePeaks, fine);
+      made = Combinations(lists, best * kCombinationFloor,
+                          static_cast<std::size_t>(kMaxCompositions), fine);
     }
-    if (!made) fine = Slices(HeaviestFirst(distribution.Bins), threshold / kSlicesPerThreshold);
-    CombinePeaks(fine, threshold);
-    pattern.Peaks = std::move(fine);
+    if (made) {
+      CombinePeaks(fine, threshold);
+      pattern.Peaks = std::move(fine);
+    } else {
+      pattern.Peaks = GroupNormalBins(distribution.Bins, threshold);
+    }
   }
   KeepAtLeast(pattern.Peaks, kPatternThreshold);
-  SortPeaksByMass(pattern.Peaks);
+  HeaviestFirst(pattern.Peaks);
   return pattern;
 }

@@ -31,10 +31,10 @@ inline constexpr double kPatternThreshold = 0.00001;
 
 // The most fine-structure peaks a pattern may list: beyond, it is refused with
 // kTooManyFinePeaks.
-inline constexpr std::size_t kMaxFinePeaks = 2000000;
+inline constexpr std::size_t kMaxFinePeaks = 1000000;
 
 inline constexpr const char* kTooManyFinePeaks =
-    "The isotope pattern has more than 2000000 peaks above 0.001 % of the largest: combine "
+    "The isotope pattern has more than 1000000 peaks above 0.001 % of the largest: combine "
     "the peaks (at 0.5 Da, say) to see it";
 
 struct TIsotopePattern {

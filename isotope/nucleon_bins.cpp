@@ -402,12 +402,13 @@ TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements) {
   }
 
   double best = 0.0;
-  long double total = 0.0L;
+  double total = 0.0;
   for (const TMoments& m : series.Bins) {
     best = std::max(best, m.P);
     if (m.P > 0.0) total += m.P;
   }
   // A transform carries rounding noise of about 1e-13 of the best bin.
+  result.Bins.reserve(series.Bins.size());
   const double cut = transformed ? std::max(kCompositionFloor, 1e-11 * best) : 0.0;
   for (std::size_t i = 0; i < series.Bins.size(); ++i) {
     const TMoments& m = series.Bins[i];
@@ -418,8 +419,7 @@ TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements) {
     const long double at = base + offset * slope;
     const double lo = std::min(m.Lo, defect);
     const double hi = std::max(m.Hi, defect);
-    result.Bins.push_back(
-        {at + defect, static_cast<double>(m.P / total), spread, at + lo, at + hi});
+    result.Bins.push_back({at + defect, m.P / total, spread, at + lo, at + hi});
   }
   return result;
 }

@@ -182,6 +182,13 @@ TEST(HostileInput, CalculateMass) {
        "",
        0,
        "Threshold %: 0.001\n"},
+      // Millions of combinations of clusters at a narrow threshold: grouped from the normal
+      // spreads of the bins instead, within the time a person waits.
+      {"a narrow threshold over a wide fine structure",
+       {"mass", "C227W6377NO1S7560", "--threshold", "."},
+       "",
+       0,
+       "Threshold %: 0.001\n"},
       {"four metals at the limit",
        {"mass", "Sn32767Xe32767Hg32767Cd32767"},
        "",
