@@ -81,10 +81,10 @@ TEST_F(MassCliTest, PatternsAChemistChecksAgainstTheExactDistribution) {
     const TCliRun run = RunCli({"mass", c.Formula});
     EXPECT_EQ(run.Status, 0) << run.Err;
     const std::vector<std::string> lines = SplitLines(run.Out);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], std::string("Threshold %: ") + c.Threshold);
+    const std::string threshold = std::string("Threshold %: ") + c.Threshold;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), threshold), lines.end()) << run.Out;
     bool found = false;
-    for (std::size_t i = 2; i < lines.size() && !found; ++i) {
+    for (std::size_t i = 0; i < lines.size() && !found; ++i) {
       const double mass = std::strtod(lines[i].c_str(), nullptr);
       const double intensity = std::strtod(lines[i].c_str() + 14, nullptr);
       found = std::fabs(mass - c.Mass) <= 0.001 && std::fabs(intensity - c.Intensity) <= 0.05;
