@@ -5,7 +5,8 @@
 find_library(ZELMORA_ISOSPEC_LIBRARY IsoSpec++ REQUIRED)
 find_path(ZELMORA_ISOSPEC_INCLUDE IsoSpec++/isoSpec++.h REQUIRED)
 add_executable(isotope_bench ${CMAKE_CURRENT_LIST_DIR}/isotope_bench.cpp
-                             ${CMAKE_CURRENT_LIST_DIR}/heap_counter.cpp)
+                             ${CMAKE_CURRENT_LIST_DIR}/heap_counter.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/shipped_table.cpp)
 target_include_directories(isotope_bench PRIVATE ${ZELMORA_ISOSPEC_INCLUDE})
 target_link_libraries(isotope_bench PRIVATE zelmora_isotope ${ZELMORA_ISOSPEC_LIBRARY}
                       benchmark::benchmark)

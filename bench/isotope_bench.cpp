@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,18 +28,9 @@
 #include "isotope/isotope_pattern.h"
 #include "isotope/mass_command.h"
 #include "log/log.h"
+#include "shipped_table.h"
 
 namespace {
-
-const TAtomTable& ShippedTable() {
-  static const TAtomTable atoms = [] {
-    TAtomTable table;
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    LoadAtoms((folder / "ptable.dat").string(), table);
-    return table;
-  }();
-  return atoms;
-}
 
 std::vector<TElementAtoms> Elements(const std::string& formula) {
   std::vector<TElementAtoms> elements;

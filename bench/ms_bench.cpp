@@ -2,31 +2,23 @@
 // beside the executable.
 //   Profile/<formula>/R<R>     the Gaussian profile of the fine structure alone, beside
 //   FineStructure/<formula>    the uncombined pattern it is drawn from;
+//   Command/<formula>/R<R>     Calculate Mass with the profile: the pattern shown, the fine
+//                              structure and the profile together;
 //   Ion/<formula>              Calculate Mass of [M+H]+ (the pattern at m/z with the masses
 //                              above the table), beside
 //   Neutral/<formula>          Calculate Mass of the molecule.
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "chem/element_table.h"
 #include "isotope/mass_command.h"
 #include "isotope/profile.h"
 #include "log/log.h"
+#include "shipped_table.h"
 
 namespace {
-
-const TAtomTable& ShippedTable() {
-  static const TAtomTable atoms = [] {
-    TAtomTable table;
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    LoadAtoms((folder / "ptable.dat").string(), table);
-    return table;
-  }();
-  return atoms;
-}
 
 TMassInput FineStructure(const std::string& formula) {
   TMassInput input;
@@ -78,20 +70,27 @@ int main(int argc, char** argv) {
   for (const char* formula : {"C8H9NO", kFormulas[0], kFormulas[1]}) {
     benchmark::RegisterBenchmark((std::string("Neutral/") + formula).c_str(), Command,
                                  AsIon(formula, ""))
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string("Ion/") + formula).c_str(), Command,
                                  AsIon(formula, "[M+H]+"))
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const char* formula : kFormulas) {
     benchmark::RegisterBenchmark((std::string("FineStructure/") + formula).c_str(), Command,
                                  FineStructure(formula))
         ->Unit(benchmark::kMillisecond);
-    for (const double r : {10000.0, 100000.0})
-      benchmark::RegisterBenchmark(
-          (std::string("Profile/") + formula + "/R" + std::to_string(static_cast<int>(r))).c_str(),
-          ProfileOf, std::string(formula), r)
+    for (const double r : {10000.0, 100000.0}) {
+      const std::string power = std::to_string(static_cast<int>(r));
+      benchmark::RegisterBenchmark((std::string("Profile/") + formula + "/R" + power).c_str(),
+                                   ProfileOf, std::string(formula), r)
           ->Unit(benchmark::kMillisecond);
+      TMassInput withProfile = AsIon(formula, "");
+      withProfile.Spectrum.Profile = true;
+      withProfile.Spectrum.ResolvingPower = power;
+      benchmark::RegisterBenchmark((std::string("Command/") + formula + "/R" + power).c_str(),
+                                   Command, withProfile)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
