@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 #include <cstdio>
 
 #include "app/dlg_add_mol.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
       pattern->eFound->setText("136.0760");
       pattern->cbProfile->setChecked(true);
       pattern->Recalculate();
+      // Close up on M, M+1 and M+2, where the profile shows its width.
+      pattern->BottomAxis->setRange(135.8, 138.4);
       QTest::qWait(100);
       ok = Save(pattern, folder.filePath("isotope-pattern-ion.png")) && ok;
       pattern->reject();
