@@ -90,6 +90,21 @@ TEST_F(SpectrumTest, TheMoleculesMassesComeAboveTheTable) {
   // The monoisotopic peak is paracetamol's tallest.
   EXPECT_NEAR(*neutral.Spectrum.MostAbundant, 135.068414, 1e-6);
 
+  // Dibromobenzene's tallest peak is 79Br81Br: 6 × 12 + 4 × 1.0078250319 + 78.9183376 +
+  // 80.9162897 = 235.8659274, the centroid of its group within 1 mDa; deprotonated, less H and
+  // plus the electron.
+  EXPECT_NEAR(*Run("C6H4Br2", {}).Spectrum.MostAbundant, 235.8659274, 1e-3);
+  EXPECT_NEAR(*Run("C6H4Br2", Ion("[M-H]-")).Spectrum.MostAbundant,
+              235.8659274 - 1.0078250319 + kElectronMass, 1e-3);
+  // Not the shown pattern's but the one combined at 0.5 Da, whatever the view: within 3 Da the
+  // tallest group is another.
+  TMassInput wide;
+  wide.Formula = "C6H4Br2";
+  wide.Threshold = "3";
+  const TMassResult widely = CalculateMass(Atoms, wide, *Log);
+  EXPECT_GT(std::abs(static_cast<double>(widely.Peaks.front().Mass) - 235.8659274), 0.01);
+  EXPECT_NEAR(*widely.Spectrum.MostAbundant, 235.8659274, 1e-3);
+
   const TMassResult protonated = Run("C8H9NO", Ion("[M+H]+"));
   EXPECT_EQ(protonated.WindowLines()[0], "Monoisotopic m/z: 136.0757");
   EXPECT_EQ(protonated.WindowLines()[1], "Average Mass: 135.166");
