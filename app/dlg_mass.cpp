@@ -260,8 +260,16 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   rowLayout->addWidget(new QLabel("Found m/z", row));
   eFound = new QLineEdit(row);
   eFound->setObjectName("eFound");
-  eFound->setFixedWidth(88);
+  eFound->setFixedWidth(80);
   rowLayout->addWidget(eFound);
+  cbSource = new QComboBox(row);
+  cbSource->setObjectName("cbSource");
+  cbSource->setEditable(true);
+  cbSource->setInsertPolicy(QComboBox::NoInsert);
+  cbSource->addItems({"ESI", "APCI", "APPI", "EI", "CI", "MALDI", "FAB"});
+  cbSource->setFixedWidth(64);
+  cbSource->setToolTip("The ionisation the sentence names");
+  rowLayout->addWidget(cbSource);
   bbCopyHrms = new QPushButton("Copy HRMS", row);
   bbCopyHrms->setObjectName("bbCopyHrms");
   bbCopyHrms->setAutoDefault(false);
@@ -283,6 +291,7 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   bind(cbIon, &QComboBox::activated, &TdlgMass::Recalculate);
   bind(cbIon->lineEdit(), &QLineEdit::editingFinished, &TdlgMass::Recalculate);
   bind(eFound, &QLineEdit::textEdited, &TdlgMass::Recalculate);
+  bind(cbSource, &QComboBox::currentTextChanged, &TdlgMass::Recalculate);
   bind(cbProfile, &QCheckBox::toggled, &TdlgMass::Recalculate);
   bind(eResolution, &QLineEdit::editingFinished, &TdlgMass::Recalculate);
   connect(pmiSavePng, &QAction::triggered, this, [this] {
@@ -348,6 +357,7 @@ void TdlgMass::Recalculate() {
   TMassInput input = Input_;
   input.Spectrum.Ion = cbIon->currentText().toStdString();
   input.Spectrum.Found = eFound->text().toStdString();
+  input.Spectrum.Hrms.Source = cbSource->currentText().toStdString();
   input.Spectrum.Profile = cbProfile->isChecked();
   input.Spectrum.ResolvingPower = eResolution->text().toStdString();
   const TMassResult result = Command_(input);

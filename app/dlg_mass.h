@@ -5,9 +5,10 @@
 // below holds the command's lines. Above the chart, a tool bar saves the chart (PNG, SVG), the
 // peaks (CSV) and copies the table (the table's context menu has the same), and a row of
 // controls chooses the ion, takes a found m/z (its error in ppm below, the sentence for a
-// paper copied by a button) and turns the profile on. Dragging a rectangle with the mouse zooms the
-// chart; a double click or a right click brings back the range the command set. The mass axis
-// labels carry as many decimals as the distance between two ticks needs.
+// paper, naming the ionisation chosen, copied by a button) and turns the profile on. Dragging a
+// rectangle with the mouse zooms the chart; a double click or a right click brings back the range
+// the command set. The mass axis labels carry as many decimals as the distance between two ticks
+// needs.
 
 #include <QChartView>
 #include <QDialog>
@@ -103,6 +104,7 @@ class TdlgMass : public QDialog {
   QLineEdit* eResolution;
   QComboBox* cbIon;
   QLineEdit* eFound;
+  QComboBox* cbSource;
   QPushButton* bbCopyHrms;
   QLabel* lStatus;
   QMenu* pmPattern;

@@ -130,6 +130,11 @@ TEST_F(MassSpectrometryTest, AFoundMassToChargeGivesItsPpmAndTheSentenceToCopy) 
     QTest::mouseClick(window->bbCopyHrms, Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(),
               "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.");
+    // Another ionisation, as the sentence names it.
+    window->cbSource->setCurrentText("APCI");
+    QTest::mouseClick(window->bbCopyHrms, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "HRMS (APCI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.");
     // Enter in the field neither closes the window nor copies.
     QTest::keyClick(window->eFound, Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
@@ -193,11 +198,21 @@ QPoint InPicture(TdlgMass* window, const QPointF& point) {
 TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
   QTemporaryDir folder;
   // Answers the next save dialog with `name` in the test's folder; the name has no suffix, which
-  // the window adds.
+  // the window adds. No name begins another, so that the dialog's completion cannot pick a file
+  // saved before.
   const auto saveAs = [&](QAction* action, const QString& name) {
     AnswerModal<QFileDialog>([&](QFileDialog* dialog) {
-      dialog->selectFile(folder.filePath(name));
-      static_cast<QDialog*>(dialog)->accept();
+      // Typed into the name field, and again should reading the folder have emptied the field
+      // before Enter reached it.
+      auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(field, nullptr);
+      QPointer<QFileDialog> open(dialog);
+      EXPECT_TRUE(WaitUntil([&] {
+        if (!open || !open->isVisible()) return true;
+        field->setText(folder.filePath(name));
+        QTest::keyClick(field, Qt::Key_Return);
+        return !open || !open->isVisible();
+      }));
     });
     action->trigger();
   };
@@ -211,8 +226,8 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.size(), window->cChart->size());
 
-    saveAs(window->pmiSaveSvg, "chart");
-    QFile svgFile(folder.filePath("chart.svg"));
+    saveAs(window->pmiSaveSvg, "drawing");
+    QFile svgFile(folder.filePath("drawing.svg"));
     ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&svgFile);
     ASSERT_TRUE(xml.readNextStartElement());
@@ -220,7 +235,7 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
     while (!xml.atEnd()) xml.readNext();
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     // Drawn again from the file, the drawing has the sticks: dark half-way up the base peak.
-    QSvgRenderer renderer(folder.filePath("chart.svg"));
+    QSvgRenderer renderer(folder.filePath("drawing.svg"));
     ASSERT_TRUE(renderer.isValid());
     QImage drawn(window->cChart->size(), QImage::Format_RGB32);
     drawn.fill(Qt::white);
