@@ -106,9 +106,11 @@ std::optional<int> ParseArguments(CLI::App& program, int argc, char** argv) {
     return OutputSucceeded() ? kExitOk : kExitInputError;
   } catch (const CLI::ArgumentMismatch& error) {
     return UsageError(ChosenCommand(program), MissingValueMessage(error));
-  } catch (const CLI::RequiredError&) {
+  } catch (const CLI::RequiredError& error) {
     // Reported below, after anything left over: an unknown option says more.
-    missing = std::string("missing ") + kFormulaOperand;
+    const std::string what = error.what();
+    missing =
+        what.rfind(kFormulaOperand, 0) == 0 ? std::string("missing ") + kFormulaOperand : what;
   } catch (const CLI::ParseError& error) {
     return UsageError(ChosenCommand(program), error.what());
   }
