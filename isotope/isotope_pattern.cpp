@@ -142,7 +142,9 @@ double NormalDensity(double x) {
 // a point): from the heaviest mass any bin reaches down, each group takes what lies less than
 // the threshold below its top, and the next group starts at the heaviest mass reached at or
 // below that. Probabilities and centroids are the normal spread's, integrated exactly.
-TPeakList GroupNormalBins(const std::vector<TNucleonBin>& bins, long double threshold) {
+// Nothing when more than kMaxFinePeaks groups would be made.
+std::optional<TPeakList> GroupNormalBins(const std::vector<TNucleonBin>& bins,
+                                         long double threshold) {
   struct TSpan {
     long double Mass, Low, High;
     double Sigma, Probability;
@@ -175,6 +177,14 @@ TPeakList GroupNormalBins(const std::vector<TNucleonBin>& bins, long double thre
       if (!(from < to)) continue;
       const double a = static_cast<double>((from - span.Mass) / span.Sigma);
       const double b = static_cast<double>((to - span.Mass) / span.Sigma);
+      if (b - a < 0.02) {
+        // A sliver of the spread: its density at the middle times its width, to 1e-4 of it;
+        // the mean moves from the middle by less than 1e-4 of the width.
+        const double middle = 0.5 * (a + b);
+        group.Add(span.Mass + static_cast<long double>(span.Sigma * middle),
+                  span.Probability * NormalDensity(middle) * (b - a));
+        continue;
+      }
       // The smaller of the two tail differences, for precision far out.
       const double share =
           a > 0.0 ? NormalTail(a) - NormalTail(b) : NormalTail(-b) - NormalTail(-a);
@@ -183,7 +193,10 @@ TPeakList GroupNormalBins(const std::vector<TNucleonBin>& bins, long double thre
                                                      (NormalDensity(a) - NormalDensity(b)) / share),
                 span.Probability * share);
     }
-    if (group.Probability > 0.0L) groups.push_back(group.Peak());
+    if (group.Probability > 0.0L) {
+      if (groups.size() == kMaxFinePeaks) return std::nullopt;
+      groups.push_back(group.Peak());
+    }
     // The next top: the edge itself where a spread reaches across it, else the highest
     // reach below it.
     if (open) {
@@ -257,6 +270,37 @@ std::optional<std::string> ClusterLists(const std::vector<TElementAtoms>& elemen
   return std::nullopt;
 }
 
+// Beyond this product of the elements' cluster counts their combinations are not tried one
+// by one: far more than kMaxCompositions of them would reach the floor.
+constexpr double kMaxClusterProduct = 1e8;
+
+// The product over the elements of the number of nucleon numbers their atoms spread over: at
+// most 15 standard deviations, and no more than the count allows.
+double ClusterProduct(const std::vector<TElementAtoms>& elements) {
+  double product = 1.0;
+  for (const TElementAtoms& element : elements) {
+    double lightest = 0.0, total = 0.0;
+    bool first = true;
+    for (const TIsotopeIni& isotope : *element.Isotopes)
+      if (isotope.Abundance > 0.0) {
+        lightest = first ? isotope.Mass : std::min(lightest, isotope.Mass);
+        first = false;
+        total += isotope.Abundance;
+      }
+    double mean = 0.0, square = 0.0, span = 0.0;
+    for (const TIsotopeIni& isotope : *element.Isotopes)
+      if (isotope.Abundance > 0.0) {
+        const double offset = std::round(isotope.Mass - lightest);
+        mean += isotope.Abundance / total * offset;
+        square += isotope.Abundance / total * offset * offset;
+        span = std::max(span, offset);
+      }
+    const double sigma = std::sqrt(std::max(0.0, element.Count * (square - mean * mean)));
+    product *= std::min(element.Count * span + 1.0, 15.0 * sigma + 1.0);
+  }
+  return product;
+}
+
 // How many isotopic compositions the molecule has: Π C(count + isotopes - 1, isotopes - 1)
 // over the isotopes of some abundance.
 double CompositionCount(const std::vector<TElementAtoms>& elements) {
@@ -310,8 +354,9 @@ TPeakList Compositions(const std::vector<TElementAtoms>& elements) {
 // The groups of the compositions of `elements`, whose nucleon bins are `bins`, at
 // `threshold`: by whole bins where they decide; else composition by composition where they
 // are few enough; else by slices of the bins.
-TPeakList Grouped(const std::vector<TElementAtoms>& elements, const std::vector<TNucleonBin>& bins,
-                  double threshold) {
+// Nothing when the normal spreads would make more than kMaxFinePeaks groups.
+std::optional<TPeakList> Grouped(const std::vector<TElementAtoms>& elements,
+                                 const std::vector<TNucleonBin>& bins, double threshold) {
   // Most often every bin is narrower than the threshold and at least the threshold away from
   // its neighbours: each is a group of its own, whichever of them hold a composition.
   bool apart = true;
@@ -326,7 +371,7 @@ TPeakList Grouped(const std::vector<TElementAtoms>& elements, const std::vector<
     return groups;
   }
   const std::vector<TNucleonBin> heaviest = HeaviestFirst(bins);
-  if (auto groups = GroupWholeBins(heaviest, threshold)) return std::move(*groups);
+  if (auto groups = GroupWholeBins(heaviest, threshold)) return groups;
   if (CompositionCount(elements) > kMaxCompositions) return GroupNormalBins(heaviest, threshold);
   TPeakList members = Compositions(elements);
   CombinePeaks(members, threshold);
@@ -342,7 +387,12 @@ TIsotopePattern ElementClusters(const TElementAtoms& element, double floor) {
     pattern.Refusal = std::move(distribution.Refusal);
     return pattern;
   }
-  pattern.Peaks = Grouped({element}, distribution.Bins, 0.5);
+  auto clusters = Grouped({element}, distribution.Bins, 0.5);
+  if (!clusters) {
+    pattern.Refusal = kTooManyFinePeaks;
+    return pattern;
+  }
+  pattern.Peaks = std::move(*clusters);
   KeepAtLeast(pattern.Peaks, floor);
   return pattern;
 }
@@ -372,15 +422,17 @@ TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, doub
     pattern.Refusal = std::move(distribution.Refusal);
     return pattern;
   }
+  std::optional<TPeakList> groups;
   if (threshold >= 0.5) {
-    pattern.Peaks = Grouped(elements, distribution.Bins, threshold);
+    groups = Grouped(elements, distribution.Bins, threshold);
   } else {
     // Narrower than an element's clusters: the combinations of every element's clusters
     // (the fine structure) grouped, when they are few enough; else slices of the bins.
     std::vector<TPeakList> lists;
     TPeakList fine;
     bool made = false;
-    if (!ClusterLists(elements, kCombinationFloor, lists)) {
+    if (ClusterProduct(elements) <= kMaxClusterProduct &&
+        !ClusterLists(elements, kCombinationFloor, lists)) {
       long double best = 1.0L;
       for (const TPeakList& list : lists) best *= list.front().Intensity;
       made = Combinations(lists, best * kCombinationFloor,
@@ -388,11 +440,16 @@ TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, doub
     }
     if (made) {
       CombinePeaks(fine, threshold);
-      pattern.Peaks = std::move(fine);
+      groups = std::move(fine);
     } else {
-      pattern.Peaks = GroupNormalBins(distribution.Bins, threshold);
+      groups = GroupNormalBins(distribution.Bins, threshold);
     }
   }
+  if (!groups) {
+    pattern.Refusal = kTooManyFinePeaks;
+    return pattern;
+  }
+  pattern.Peaks = std::move(*groups);
   KeepAtLeast(pattern.Peaks, kPatternThreshold);
   HeaviestFirst(pattern.Peaks);
   return pattern;

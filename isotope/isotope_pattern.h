@@ -29,13 +29,13 @@
 // "Threshold %" line shows it in percent: 0.001).
 inline constexpr double kPatternThreshold = 0.00001;
 
-// The most fine-structure peaks a pattern may list: beyond, it is refused with
-// kTooManyFinePeaks.
+// The most peaks a pattern may list (the fine structure, or groups at a narrow threshold of a
+// molecule of millions of daltons): beyond, it is refused with kTooManyFinePeaks.
 inline constexpr std::size_t kMaxFinePeaks = 1000000;
 
 inline constexpr const char* kTooManyFinePeaks =
-    "The isotope pattern has more than 1000000 peaks above 0.001 % of the largest: combine "
-    "the peaks (at 0.5 Da, say) to see it";
+    "The isotope pattern has more than 1000000 peaks: combine them at a wider threshold "
+    "(0.5 Da, say) to see it";
 
 struct TIsotopePattern {
   // Mass: centroid in daltons; Intensity: probability, a fraction of the whole (0..1).
@@ -46,7 +46,8 @@ struct TIsotopePattern {
 };
 
 // The combined pattern: the compositions grouped at `threshold` daltons (more than 0), every
-// group of at least kPatternThreshold of the most probable one. Below 0.5 Da the groups are
+// group of at least kPatternThreshold of the most probable one. Refused (kTooManyFinePeaks)
+// when the groups would be more than kMaxFinePeaks. Below 0.5 Da the groups are
 // made from the fine structure, as Calculate Mass merges it when a narrow threshold is typed.
 //   C6H4Br2 at 0.5 -> ..., 235.8659 (the most probable), 233.8680, ...
 //   C12O12Ru3 at 0.5 -> 634.656 at 37.4 % of the most probable, ...

@@ -175,7 +175,7 @@ TEST(HostileInput, CalculateMass) {
        {"mass", "C32767H32767N32767O32767S32767", "--no-combine"},
        "",
        1,
-       "combine the peaks (at 0.5 Da, say) to see it"},
+       "combine them at a wider threshold (0.5 Da, say) to see it"},
       {"ten polyisotopic elements", {"mass", ten}, "", 0, "Threshold %: 0.001\n"},
       {"ten polyisotopic elements, 50 each",
        {"mass", "Sn50Xe50Hg50Mo50Ru50Nd50Sm50Gd50Dy50Er50"},

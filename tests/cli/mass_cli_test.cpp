@@ -155,8 +155,8 @@ TEST_F(MassCliTest, ExitStatusesTellWhatWentWrong) {
       {{"mass", "P", "--table", Table, "--threshold", "1e400"}, 1, "Floating point overflow\n"},
       {{"mass", "C32767H32767N32767O32767S32767", "--no-combine"},
        1,
-       "The isotope pattern has more than 1000000 peaks above 0.001 % of the largest: combine "
-       "the peaks (at 0.5 Da, say) to see it\n"},
+       "The isotope pattern has more than 1000000 peaks: combine them at a wider threshold "
+       "(0.5 Da, say) to see it\n"},
       {{"mass", "PQR", "--table", Table, "--ion", "[M+P"},
        1,
        "The closing bracket ']' of the ion is missing\n"},
