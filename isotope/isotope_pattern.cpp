@@ -145,57 +145,61 @@ double NormalDensity(double x) {
 // Nothing when more than kMaxFinePeaks groups would be made.
 std::optional<TPeakList> GroupNormalBins(const std::vector<TNucleonBin>& bins,
                                          long double threshold) {
+  TPeakList groups;
+  if (bins.empty()) return groups;
+  // Masses as doubles below the heaviest centroid: a picodalton even a million daltons up.
+  long double reference = bins.front().Mass;
+  for (const TNucleonBin& bin : bins) reference = std::max(reference, bin.Mass);
   struct TSpan {
-    long double Mass, Low, High;
-    double Sigma, Probability;
+    double Mass, Low, High, Sigma, Probability;
   };
   std::vector<TSpan> spans;
+  spans.reserve(bins.size());
   for (const TNucleonBin& bin : bins) {
     const double sigma = kExtent * bin.Spread < 1e-9 ? 0.0 : bin.Spread;
-    spans.push_back(
-        {bin.Mass, bin.Mass - kExtent * sigma, bin.Mass + kExtent * sigma, sigma, bin.Probability});
+    const double mass = static_cast<double>(bin.Mass - reference);
+    spans.push_back({mass, mass - kExtent * sigma, mass + kExtent * sigma, sigma, bin.Probability});
   }
   std::sort(spans.begin(), spans.end(),
             [](const TSpan& a, const TSpan& b) { return a.High > b.High; });
-  TPeakList groups;
-  if (spans.empty()) return groups;
-  long double top = spans.front().High;
+  const double width = static_cast<double>(threshold);
+  double top = spans.front().High;
   std::size_t first = 0;
   for (;;) {
-    const long double edge = top - threshold;
-    TGroupSum group;
-    bool open = false;  // some span reaches down to the edge or below
+    const double edge = top - width;
+    double probability = 0.0, moment = 0.0;  // moment: Σ probability × mass
+    bool open = false;                       // some span reaches down to the edge or below
     for (std::size_t j = first; j < spans.size() && spans[j].High > edge; ++j) {
       const TSpan& span = spans[j];
       if (span.Low <= edge) open = true;
       if (span.Sigma == 0.0) {
-        if (span.Mass <= top) group.Add(span.Mass, span.Probability);
+        if (span.Mass <= top) {
+          probability += span.Probability;
+          moment += span.Probability * span.Mass;
+        }
         continue;
       }
-      const long double from = std::max(span.Low, edge);
-      const long double to = std::min(span.High, top);
+      const double from = std::max(span.Low, edge);
+      const double to = std::min(span.High, top);
       if (!(from < to)) continue;
-      const double a = static_cast<double>((from - span.Mass) / span.Sigma);
-      const double b = static_cast<double>((to - span.Mass) / span.Sigma);
-      if (b - a < 0.02) {
-        // A sliver of the spread: its density at the middle times its width, to 1e-4 of it;
-        // the mean moves from the middle by less than 1e-4 of the width.
-        const double middle = 0.5 * (a + b);
-        group.Add(span.Mass + static_cast<long double>(span.Sigma * middle),
-                  span.Probability * NormalDensity(middle) * (b - a));
-        continue;
-      }
-      // The smaller of the two tail differences, for precision far out.
-      const double share =
-          a > 0.0 ? NormalTail(a) - NormalTail(b) : NormalTail(-b) - NormalTail(-a);
+      const double a = (from - span.Mass) / span.Sigma;
+      const double b = (to - span.Mass) / span.Sigma;
+      const double da = NormalDensity(a), db = NormalDensity(b);
+      // Up to half a standard deviation wide, Simpson's rule holds the share to 1e-5 of it;
+      // wider, the tails of the normal distribution, the smaller of the two differences for
+      // precision far out. The first moment is exact either way: ∫ x φ(x) = φ(a) - φ(b).
+      const double share = b - a <= 0.5
+                               ? (b - a) / 6.0 * (da + 4.0 * NormalDensity(0.5 * (a + b)) + db)
+                           : a > 0.0 ? NormalTail(a) - NormalTail(b)
+                                     : NormalTail(-b) - NormalTail(-a);
       if (!(share > 0.0)) continue;
-      group.Add(span.Mass + static_cast<long double>(span.Sigma *
-                                                     (NormalDensity(a) - NormalDensity(b)) / share),
-                span.Probability * share);
+      const double p = span.Probability * share;
+      probability += p;
+      moment += p * span.Mass + span.Probability * span.Sigma * (da - db);
     }
-    if (group.Probability > 0.0L) {
+    if (probability > 0.0) {
       if (groups.size() == kMaxFinePeaks) return std::nullopt;
-      groups.push_back(group.Peak());
+      groups.push_back({reference + static_cast<long double>(moment / probability), probability});
     }
     // The next top: the edge itself where a spread reaches across it, else the highest
     // reach below it.
@@ -297,6 +301,8 @@ double ClusterProduct(const std::vector<TElementAtoms>& elements) {
       }
     const double sigma = std::sqrt(std::max(0.0, element.Count * (square - mean * mean)));
     product *= std::min(element.Count * span + 1.0, 15.0 * sigma + 1.0);
+    // No further: beyond the limit the product only has to be large, not overflow.
+    if (product > kMaxClusterProduct) return product;
   }
   return product;
 }
@@ -309,6 +315,8 @@ double CompositionCount(const std::vector<TElementAtoms>& elements) {
     int isotopes = 0;
     for (const TIsotopeIni& isotope : *element.Isotopes) isotopes += isotope.Abundance > 0.0;
     for (int i = 1; i < isotopes; ++i) count = count * (element.Count + i) / i;
+    // No further: beyond the limit the count only has to be large, not overflow.
+    if (count > kMaxCompositions) return count;
   }
   return count;
 }

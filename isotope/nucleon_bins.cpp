@@ -264,7 +264,9 @@ TSeries TransformedSeries(const std::vector<TPrepared>& elements, std::size_t le
     roots[m] = std::polar(
         1.0, -2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(length));
   std::vector<std::complex<double>> pd(length), q(length);
-  for (std::size_t j = 0; j < length; ++j) {
+  // The transforms of real sequences: frequency L - j is the conjugate of j, so only half of
+  // them are computed.
+  for (std::size_t j = 0; j <= length / 2; ++j) {
     std::complex<double> P(1.0, 0.0), D(0.0, 0.0), Q(0.0, 0.0);
     for (const TPrepared& e : elements) {
       std::complex<double> a(0.0, 0.0), d1(0.0, 0.0), q1(0.0, 0.0);
@@ -294,8 +296,13 @@ TSeries TransformedSeries(const std::vector<TPrepared>& elements, std::size_t le
     const std::complex<double> shift =
         std::conj(roots[(j * static_cast<std::size_t>(start)) & mask]);
     // Both outputs are real: one inverse transform carries P and D as real and imaginary part.
-    pd[j] = (P + std::complex<double>(0.0, 1.0) * D) * shift;
+    const std::complex<double> i(0.0, 1.0);
+    pd[j] = (P + i * D) * shift;
     q[j] = Q * shift;
+    if (j > 0 && j < length - j) {
+      pd[length - j] = (std::conj(P) + i * std::conj(D)) * std::conj(shift);
+      q[length - j] = std::conj(Q * shift);
+    }
   }
   Transform(pd, roots, true);
   Transform(q, roots, true);
@@ -373,7 +380,7 @@ TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements) {
     // Wide: a window of nucleon numbers around the mean, widened until what lies beyond its
     // ends is negligible.
     std::size_t length =
-        PowerOfTwoAtLeast(std::min(static_cast<double>(full), 2.0 * (10.0 * sigma + 32.0)));
+        PowerOfTwoAtLeast(std::min(static_cast<double>(full), 2.0 * (8.0 * sigma + 32.0)));
     for (;;) {
       if (length > kMaxTransform) {
         result.Refusal = kPatternTooWide;

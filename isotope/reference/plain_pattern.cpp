@@ -106,8 +106,8 @@ double CompositionCount(const std::vector<TElementAtoms>& elements) {
   for (const TElementAtoms& element : elements) {
     const int k = static_cast<int>(element.Isotopes->size());
     double ways = 1;
-    for (int i = 1; i < k; ++i) ways = ways * (element.Count + i) / i;
-    count *= ways;
+    for (int i = 1; i < k; ++i) ways = std::min(ways * (element.Count + i) / i, 1e300);
+    count = std::min(count * ways, 1e300);
   }
   return count;
 }
