@@ -60,6 +60,7 @@ std::optional<std::string> Prepare(const TElementAtoms& element, TPrepared& out)
     double Abundance;
   };
   std::vector<TIso> isotopes;
+  isotopes.reserve(element.Isotopes->size());
   long double total = 0.0L;
   for (const TIsotopeIni& isotope : *element.Isotopes) {
     if (!(isotope.Abundance > 0.0) || !std::isfinite(isotope.Abundance) ||
@@ -78,6 +79,10 @@ std::optional<std::string> Prepare(const TElementAtoms& element, TPrepared& out)
     return "The isotopes of " + element.Symbol +
            " lie more than 1000 Da apart: no isotope pattern can be calculated";
   double mean = 0.0, square = 0.0;
+  out.Offset.reserve(isotopes.size());
+  out.Rise.reserve(isotopes.size());
+  out.Abundance.reserve(isotopes.size());
+  out.Defect.reserve(isotopes.size());
   for (const TIso& isotope : isotopes) {
     const long double rise = isotope.Mass - out.Lightest;
     const int64_t offset = std::llround(static_cast<double>(rise));
@@ -153,6 +158,8 @@ TSeries Binomial(const TPrepared& e, int n) {
   const int64_t step = e.Offset[1];
   const int mode = std::min(n, static_cast<int>(std::floor((n + 1) * a)));
   std::vector<double> up{1.0}, down;
+  up.reserve(64);
+  down.reserve(64);
   for (int k = mode; k < n; ++k) {
     const double next = up.back() * (static_cast<double>(n - k) / (k + 1)) * (a / b);
     if (next < kTrim) break;
