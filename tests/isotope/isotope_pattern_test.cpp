@@ -242,4 +242,36 @@ TEST(IsotopePattern, LargeCountsFollowTheClosedFormsAndTheExactConvolution) {
   }
 }
 
+// Every element of the table at odd and even counts: the exact convolution above, grouped by
+// nucleon number as the rule does for one element up to hundreds of atoms; at the count limit,
+// a pattern, and bins that hold the whole probability at the mean mass n × Σ abundance ×
+// isotope mass (a closed form).
+TEST(IsotopePattern, EveryElementOfTheTableAtEveryCount) {
+  const TAtomTable& atoms = ShippedTable();
+  for (std::size_t i = 0; i < atoms.Count(); ++i) {
+    const TAtomIni& atom = atoms[i];
+    if (!atom.Isotopes) continue;
+    for (const int count : {1, 2, 3, 8, 51, 301, 32767}) {
+      SCOPED_TRACE(atom.Symbol + std::to_string(count));
+      const std::vector<TElementAtoms> elements{{atom.Symbol, &*atom.Isotopes, count}};
+      const TIsotopePattern pattern = CombinedPattern(elements, 0.5);
+      ASSERT_FALSE(pattern.Refusal.has_value());
+      if (count <= 301) {
+        ExpectSamePattern(pattern.Peaks, AsPeaks(ElementByConvolution(*atom.Isotopes, count)));
+        continue;
+      }
+      // The nucleon bins the pattern is grouped from hold all of it.
+      long double total = 0, moment = 0, mean = 0;
+      for (const TNucleonBin& bin : NucleonBins(elements).Bins) {
+        total += bin.Probability;
+        moment += bin.Probability * bin.Mass;
+      }
+      for (const TIsotopeIni& isotope : *atom.Isotopes)
+        mean += count * static_cast<long double>(isotope.Abundance) * isotope.Mass;
+      EXPECT_NEAR(static_cast<double>(total), 1.0, 1e-9);
+      EXPECT_NEAR(static_cast<double>(moment / total), static_cast<double>(mean), 1e-5);
+    }
+  }
+}
+
 }  // namespace
