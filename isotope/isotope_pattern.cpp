@@ -160,23 +160,50 @@ std::optional<TPeakList> GroupNormalBins(const std::vector<TNucleonBin>& bins,
     const double mass = static_cast<double>(bin.Mass - reference);
     spans.push_back({mass, mass - kExtent * sigma, mass + kExtent * sigma, sigma, bin.Probability});
   }
+  const double width = static_cast<double>(threshold);
+  // A group covers at most the threshold of the masses the spreads cover: when they cover
+  // more than kMaxFinePeaks thresholds, refused before any group is made.
+  std::sort(spans.begin(), spans.end(),
+            [](const TSpan& a, const TSpan& b) { return a.Low > b.Low; });
+  double covered = 0.0, low = spans.front().Low, high = spans.front().High;
+  for (const TSpan& span : spans) {
+    if (span.High < low) {
+      covered += high - low;
+      high = span.High;
+    }
+    low = span.Low;
+    high = std::max(high, span.High);
+  }
+  covered += high - low;
+  if (covered > width * static_cast<double>(kMaxFinePeaks)) return std::nullopt;
   std::sort(spans.begin(), spans.end(),
             [](const TSpan& a, const TSpan& b) { return a.High > b.High; });
-  const double width = static_cast<double>(threshold);
   double top = spans.front().High;
-  std::size_t first = 0;
+  // The spans that reach into the current group, each with the density at the lower end of
+  // its share of the group before (where this group's share begins when they meet).
+  struct TActive {
+    std::size_t At;
+    double Below, BelowDensity;
+  };
+  std::vector<TActive> active;
+  std::size_t enter = 0;
   for (;;) {
     const double edge = top - width;
+    while (enter < spans.size() && spans[enter].High > edge)
+      active.push_back({enter++, 1e300, 0.0});
     double probability = 0.0, moment = 0.0;  // moment: Σ probability × mass
     bool open = false;                       // some span reaches down to the edge or below
-    for (std::size_t j = first; j < spans.size() && spans[j].High > edge; ++j) {
-      const TSpan& span = spans[j];
+    std::size_t kept = 0;
+    for (TActive& entry : active) {
+      const TSpan& span = spans[entry.At];
+      if (span.Low > top) continue;  // wholly in the groups above: done with
+      active[kept++] = entry;
+      TActive& live = active[kept - 1];
       if (span.Low <= edge) open = true;
       if (span.Sigma == 0.0) {
-        if (span.Mass <= top) {
-          probability += span.Probability;
-          moment += span.Probability * span.Mass;
-        }
+        probability += span.Probability;
+        moment += span.Probability * span.Mass;
+        live.Below = -1e300;  // counted: a point belongs to one group
         continue;
       }
       const double from = std::max(span.Low, edge);
@@ -184,7 +211,20 @@ std::optional<TPeakList> GroupNormalBins(const std::vector<TNucleonBin>& bins,
       if (!(from < to)) continue;
       const double a = (from - span.Mass) / span.Sigma;
       const double b = (to - span.Mass) / span.Sigma;
-      const double da = NormalDensity(a), db = NormalDensity(b);
+      if (b - a < 0.05) {
+        // A sliver of a wide spread: its density at the middle times its width, to 1e-4 of
+        // it, at the middle's mass (its mean lies less than 1e-4 of its width away).
+        const double middle = 0.5 * (a + b);
+        const double p = span.Probability * NormalDensity(middle) * (b - a);
+        probability += p;
+        moment += p * (span.Mass + span.Sigma * middle);
+        live.Below = 1e300;
+        continue;
+      }
+      const double da = NormalDensity(a);
+      const double db = live.Below == to ? live.BelowDensity : NormalDensity(b);
+      live.Below = from;
+      live.BelowDensity = da;
       // Up to half a standard deviation wide, Simpson's rule holds the share to 1e-5 of it;
       // wider, the tails of the normal distribution, the smaller of the two differences for
       // precision far out. The first moment is exact either way: ∫ x φ(x) = φ(a) - φ(b).
@@ -197,6 +237,9 @@ std::optional<TPeakList> GroupNormalBins(const std::vector<TNucleonBin>& bins,
       probability += p;
       moment += p * span.Mass + span.Probability * span.Sigma * (da - db);
     }
+    active.resize(kept);
+    // Points already counted leave at once.
+    std::erase_if(active, [&](const TActive& e) { return spans[e.At].Sigma == 0.0; });
     if (probability > 0.0) {
       if (groups.size() == kMaxFinePeaks) return std::nullopt;
       groups.push_back({reference + static_cast<long double>(moment / probability), probability});
@@ -206,13 +249,10 @@ std::optional<TPeakList> GroupNormalBins(const std::vector<TNucleonBin>& bins,
     if (open) {
       top = edge;
     } else {
-      std::size_t j = first;
-      while (j < spans.size() && spans[j].High > edge) ++j;
-      if (j == spans.size()) break;
-      top = spans[j].High;
+      if (enter == spans.size()) break;
+      top = spans[enter].High;
+      active.clear();
     }
-    while (first < spans.size() && spans[first].Low > top) ++first;
-    if (first == spans.size()) break;
   }
   return groups;
 }

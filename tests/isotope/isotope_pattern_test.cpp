@@ -270,6 +270,21 @@ TEST(IsotopePattern, EveryElementOfTheTableAtEveryCount) {
         mean += count * static_cast<long double>(isotope.Abundance) * isotope.Mass;
       EXPECT_NEAR(static_cast<double>(total), 1.0, 1e-9);
       EXPECT_NEAR(static_cast<double>(moment / total), static_cast<double>(mean), 1e-5);
+      // However finely the groups cut through wide bins, they count every composition once:
+      // all but what lies below 0.001 % of the largest, at the same mean.
+      for (const double threshold : {0.5, 0.05}) {
+        SCOPED_TRACE(threshold);
+        const TIsotopePattern grouped = CombinedPattern(elements, threshold);
+        ASSERT_FALSE(grouped.Refusal.has_value());
+        long double sum = 0, first = 0;
+        for (const TIsotopePeak& peak : grouped.Peaks) {
+          sum += peak.Intensity;
+          first += peak.Intensity * peak.Mass;
+        }
+        EXPECT_GE(static_cast<double>(sum), 1.0 - 1e-5);
+        EXPECT_LE(static_cast<double>(sum), 1.0 + 1e-9);
+        EXPECT_NEAR(static_cast<double>(first / sum), static_cast<double>(mean), 0.01);
+      }
     }
   }
 }
