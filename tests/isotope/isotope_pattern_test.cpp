@@ -270,21 +270,33 @@ TEST(IsotopePattern, EveryElementOfTheTableAtEveryCount) {
         mean += count * static_cast<long double>(isotope.Abundance) * isotope.Mass;
       EXPECT_NEAR(static_cast<double>(total), 1.0, 1e-9);
       EXPECT_NEAR(static_cast<double>(moment / total), static_cast<double>(mean), 1e-5);
-      // However finely the groups cut through wide bins, they count every composition once:
-      // all but what lies below 0.001 % of the largest, at the same mean.
-      for (const double threshold : {0.5, 0.05}) {
-        SCOPED_TRACE(threshold);
-        const TIsotopePattern grouped = CombinedPattern(elements, threshold);
-        ASSERT_FALSE(grouped.Refusal.has_value());
-        long double sum = 0, first = 0;
-        for (const TIsotopePeak& peak : grouped.Peaks) {
-          sum += peak.Intensity;
-          first += peak.Intensity * peak.Mass;
-        }
-        EXPECT_GE(static_cast<double>(sum), 1.0 - 1e-5);
-        EXPECT_LE(static_cast<double>(sum), 1.0 + 1e-9);
-        EXPECT_NEAR(static_cast<double>(first / sum), static_cast<double>(mean), 0.01);
+    }
+  }
+}
+
+// However finely the groups cut through wide bins (normal spreads, or an element's clusters
+// below 0.5 Da), they count every composition once: all but what lies below 0.001 % of the
+// largest peak, at the mean mass Σ n × Σ abundance × isotope mass.
+TEST(IsotopePattern, GroupsThroughWideBinsCountEveryCompositionOnce) {
+  for (const char* formula :
+       {"Sn32767", "Sn32767Xe32767Hg32767Cd32767", "C32767H32767N32767O32767S32767"}) {
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    long double mean = 0;
+    for (const TElementAtoms& element : elements)
+      for (const TIsotopeIni& isotope : *element.Isotopes)
+        mean += element.Count * static_cast<long double>(isotope.Abundance) * isotope.Mass;
+    for (const double threshold : {2.5, 0.5, 0.05}) {
+      SCOPED_TRACE(std::string(formula) + " at " + std::to_string(threshold));
+      const TIsotopePattern pattern = CombinedPattern(elements, threshold);
+      ASSERT_FALSE(pattern.Refusal.has_value());
+      long double sum = 0, moment = 0;
+      for (const TIsotopePeak& peak : pattern.Peaks) {
+        sum += peak.Intensity;
+        moment += peak.Intensity * peak.Mass;
       }
+      EXPECT_GE(static_cast<double>(sum), 1.0 - 1e-5);
+      EXPECT_LE(static_cast<double>(sum), 1.0 + 1e-9);
+      EXPECT_NEAR(static_cast<double>(moment / sum), static_cast<double>(mean), 0.01);
     }
   }
 }
