@@ -10,8 +10,8 @@
 // of the whole) take no part: otherwise the all-heavy composition (13C6D6 of benzene, 1e-36)
 // would decide which nucleon numbers a threshold of more than 1 Da puts together. Where a
 // molecule has too many compositions to follow one by one and whole nucleon bins do not
-// decide the groups, each bin's compositions are taken as a normal spread around its
-// centroid, cut into slices of 1/32 of the threshold.
+// decide the groups, each bin's compositions are taken as a normal spread (7 standard
+// deviations either side of its centroid), integrated over each group.
 //
 // Probabilities are exact to rounding for every count: nothing is cut for its rank or for
 // the number of combinations, and no quantity the pattern does not need (a multinomial count,
@@ -55,7 +55,7 @@ TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, doub
 
 // One element's isotope clusters: its compositions grouped at 0.5 Da, centroid masses, every
 // cluster of at least `floor` times the most probable one. Heaviest first.
-//   O6 -> 99.9695 (0.98568), 100.9737 (0.00228), 101.9737 (0.01198), ...
+//   O6 -> ..., 97.9737 (0.01215), 96.9737 (0.00225), 95.9695 (0.98551)
 TIsotopePattern ElementClusters(const TElementAtoms& element, double floor);
 
 // The fine structure: every combination of one cluster per element (ElementClusters) whose

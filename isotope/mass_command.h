@@ -112,7 +112,7 @@ std::optional<std::string> MassElements(const TAtomTable& atoms, const TComposit
 // profile is drawn from, and the pattern combined at 0.5 Da gives the most abundant mass. `log` is
 // the program's log, for the internal failures that the command may one day report.
 //   C6H12O6 -> Lines {"Threshold %: 0.001", "Mass          %", "180.0634      100.0000",
-//                     "181.0669      6.8...", "182.0677      1.4...", ...}
+//                     "181.0668      6.8560", "182.0680      1.4329", ...}
 TMassResult CalculateMass(const TAtomTable& atoms, const TMassInput& input, TLog& log);
 
 // Every peak of a pattern as "mass,intensity" rows after the header row "mass,intensity",

@@ -3,7 +3,7 @@
 // the total probability of the isotopic compositions that have it, their probability-weighted
 // mean mass (the centroid a spectrometer shows at unit resolution) and the spread of their
 // masses around it. Exact up to rounding: no composition is cut for its count or its rank,
-// only bins below a tiny fraction of the most probable bin are left out.
+// only bins that hold no composition of 1e-15 of the whole are left out.
 //
 // Every element's atoms are summed as independent draws from its isotope abundances. For
 // narrow distributions the bins are convolved directly; when the nucleon numbers spread over
@@ -57,5 +57,5 @@ inline constexpr const char* kPatternTooWide =
     "The isotope pattern spreads over too many nucleon numbers to be calculated";
 
 // The distribution of `elements` (none: one bin at mass 0 with probability 1).
-//   C6H12O6 -> 180.0634 (0.9289), 181.0669 (0.0637), 182.0677 (0.0066), ...
+//   C6H12O6 -> 180.0634 (0.9226), 181.0668 (0.0633), 182.0680 (0.0132), ...
 TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements);
