@@ -1,6 +1,7 @@
 #include "fit/molecule_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,8 +46,11 @@ class MoleculeCheck : public ::testing::Test {
   std::unique_ptr<TLog> Log;
 
  private:
+  // One file per test process: ctest runs the cases of this fixture side by side.
   std::filesystem::path LogFile_ =
-      std::filesystem::temp_directory_path() / "zelmora_molecule_check_test.log";
+      std::filesystem::temp_directory_path() /
+      ("zelmora_molecule_check_" + std::to_string(::getpid()) + "_" +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
   TMessageBoxHook Previous_;
 };
 
