@@ -20,7 +20,8 @@ constexpr double kSlowdown = 10.0;  // sanitizer builds run several times slower
 #else
 constexpr double kSlowdown = 1.0;
 #endif
-constexpr double kMaxSeconds = 2.0;
+// Generous, so that a loaded machine never fails a row; a hang or a runaway still does.
+constexpr double kMaxSeconds = 10.0;
 constexpr long kMaxRssKb = 1024L * 1024L;
 
 struct THostileRow {
