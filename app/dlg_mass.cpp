@@ -122,7 +122,7 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgMass");
   setWindowTitle("Isotope Pattern");
   setFont(FormFont());
-  setFixedSize(446, 505);
+  setFixedSize(520, 505);
   setModal(true);
 
   auto* form = new QVBoxLayout(this);
@@ -262,6 +262,13 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   eFound->setObjectName("eFound");
   eFound->setFixedWidth(80);
   rowLayout->addWidget(eFound);
+  rowLayout->addWidget(new QLabel(QString::fromUtf8("\u00B1"), row));
+  ePpm = new QLineEdit(QString::fromStdString(FormatGeneral(THrmsSettings().TolerancePpm)), row);
+  ePpm->setObjectName("ePpm");
+  ePpm->setFixedWidth(28);
+  ePpm->setToolTip("The tolerance of the found m/z, in ppm");
+  rowLayout->addWidget(ePpm);
+  rowLayout->addWidget(new QLabel("ppm", row));
   cbSource = new QComboBox(row);
   cbSource->setObjectName("cbSource");
   cbSource->setEditable(true);
@@ -291,6 +298,7 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   bind(cbIon, &QComboBox::activated, &TdlgMass::Recalculate);
   bind(cbIon->lineEdit(), &QLineEdit::editingFinished, &TdlgMass::Recalculate);
   bind(eFound, &QLineEdit::textEdited, &TdlgMass::Recalculate);
+  bind(ePpm, &QLineEdit::textEdited, &TdlgMass::Recalculate);
   bind(cbSource, &QComboBox::currentTextChanged, &TdlgMass::Recalculate);
   bind(cbProfile, &QCheckBox::toggled, &TdlgMass::Recalculate);
   bind(eResolution, &QLineEdit::editingFinished, &TdlgMass::Recalculate);
@@ -357,6 +365,7 @@ void TdlgMass::Recalculate() {
   TMassInput input = Input_;
   input.Spectrum.Ion = cbIon->currentText().toStdString();
   input.Spectrum.Found = eFound->text().toStdString();
+  input.Spectrum.TolerancePpm = ePpm->text().toStdString();
   input.Spectrum.Hrms.Source = cbSource->currentText().toStdString();
   input.Spectrum.Profile = cbProfile->isChecked();
   input.Spectrum.ResolvingPower = eResolution->text().toStdString();

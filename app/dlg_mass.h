@@ -104,6 +104,7 @@ class TdlgMass : public QDialog {
   QLineEdit* eResolution;
   QComboBox* cbIon;
   QLineEdit* eFound;
+  QLineEdit* ePpm;  // the tolerance of the found m/z, ppm
   QComboBox* cbSource;
   QPushButton* bbCopyHrms;
   QLabel* lStatus;

@@ -30,14 +30,20 @@ void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, cons
 
   if (input.Found.find_first_not_of(' ') != std::string::npos) {
     const double found = ReadTypedNumber(input.Found);
+    THrmsSettings hrms = input.Hrms;
+    const bool typedTolerance = input.TolerancePpm.find_first_not_of(' ') != std::string::npos;
+    if (typedTolerance) hrms.TolerancePpm = ReadTypedNumber(input.TolerancePpm);
     if (!(found > 0.0)) {
       result.FoundRefusal = "The found m/z must be a number above 0";
+    } else if (typedTolerance && !(hrms.TolerancePpm > 0.0 && hrms.TolerancePpm <= 1e6)) {
+      result.FoundRefusal =
+          "The tolerance must be a number of ppm above 0, not " + input.TolerancePpm;
     } else if (!result.Masses.MonoisotopicMz) {
       result.FoundRefusal =
           "Without whole atoms of isotopic elements the formula has no monoisotopic m/z";
     } else {
       result.Hrms = HrmsReport(result.Ion, result.Masses.IonFormula, *result.Masses.MonoisotopicMz,
-                               found, input.Hrms);
+                               found, hrms);
     }
   }
 

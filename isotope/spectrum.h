@@ -23,6 +23,9 @@ struct TSpectrumInput {
   // or a point); "" for none.
   std::string Found;
   THrmsSettings Hrms;
+  // The tolerance of the found m/z in ppm as typed (ReadTypedNumber), in place of
+  // Hrms.TolerancePpm; "" keeps that one.
+  std::string TolerancePpm;
   // The profile at the resolving power typed (ReadTypedNumber), from the fine structure.
   bool Profile = false;
   std::string ResolvingPower = "10000";
@@ -38,8 +41,9 @@ struct TSpectrumResult {
   std::optional<double> MostAbundant;
   // Set when a found m/z (more than 0) was given and the ion has a monoisotopic m/z.
   std::optional<THrmsReport> Hrms;
-  // Why a found m/z that was typed gives no report: "The found m/z must be a number above 0"
-  // or "Without whole atoms of isotopic elements the formula has no monoisotopic m/z".
+  // Why a found m/z that was typed gives no report: "The found m/z must be a number above 0",
+  // "The tolerance must be a number of ppm above 0, not abc" or "Without whole atoms of
+  // isotopic elements the formula has no monoisotopic m/z".
   std::optional<std::string> FoundRefusal;
   // The profile when asked for (m/z for an ion), or why not: "The resolving power must be a
   // number from 100 to 10000000, not 50".

@@ -143,6 +143,16 @@ TEST_F(MassSpectrometryTest, AFoundMassToChargeGivesItsPpmAndTheSentenceToCopy) 
     window->eFound->clear();
     QTest::keyClicks(window->eFound, "136.0766");
     EXPECT_EQ(window->lStatus->text(), "Found m/z: 136.0766; error: 6.68 ppm, not within 5 ppm");
+    // A looser instrument: within 10 ppm; a tolerance that is not a number is refused.
+    window->ePpm->selectAll();
+    QTest::keyClicks(window->ePpm, "10");
+    EXPECT_EQ(window->lStatus->text(), "Found m/z: 136.0766; error: 6.68 ppm, within 10 ppm");
+    window->ePpm->selectAll();
+    QTest::keyClicks(window->ePpm, "x");
+    EXPECT_EQ(window->lStatus->text(), "The tolerance must be a number of ppm above 0, not x");
+    EXPECT_FALSE(window->bbCopyHrms->isEnabled());
+    window->ePpm->selectAll();
+    QTest::keyClicks(window->ePpm, "5");
     window->eFound->selectAll();
     QTest::keyClick(window->eFound, Qt::Key_Backspace);
     EXPECT_EQ(window->lStatus->text(), "");

@@ -68,7 +68,7 @@ TEST_F(CalculateMassTest, OneIsotopeGivesOnePeakAtTheSumOfItsMasses) {
   AnswerModal<TdlgMass>([&](TdlgMass* window) {
     opened = true;
     EXPECT_EQ(window->windowTitle(), "Isotope Pattern");
-    EXPECT_EQ(window->size(), QSize(446, 505));
+    EXPECT_EQ(window->size(), QSize(520, 505));
     // The molecule's masses come first: 2 × 18.998403, and the table's atomic mass 18.998 twice.
     EXPECT_EQ(Lines(window),
               (QStringList{"Monoisotopic Mass: 37.9968", "Average Mass: 37.996",

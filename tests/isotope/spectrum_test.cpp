@@ -121,21 +121,33 @@ TEST_F(SpectrumTest, FoundMassToCharge) {
   EXPECT_EQ(result.Spectrum.Hrms->Sentence,
             "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.");
 
+  // 2.28 ppm lies within 3 ppm and outside 2 ppm.
+  spectrum.TolerancePpm = "2";
+  EXPECT_EQ(Run("C8H9NO", spectrum).Spectrum.Hrms->Line,
+            "Found m/z: 136.0760; error: 2.28 ppm, not within 2 ppm");
+  spectrum.TolerancePpm = "3";
+  EXPECT_TRUE(Run("C8H9NO", spectrum).Spectrum.Hrms->Within);
+
   const struct {
-    const char* Formula;
     const char* Found;
+    const char* Tolerance;
     const char* Refusal;
   } refused[] = {
-      {"C8H9NO", "abc", "The found m/z must be a number above 0"},
-      {"C8H9NO", "-136", "The found m/z must be a number above 0"},
+      {"abc", "", "The found m/z must be a number above 0"},
+      {"-136", "", "The found m/z must be a number above 0"},
+      {"136.0760", "abc", "The tolerance must be a number of ppm above 0, not abc"},
+      {"136.0760", "0", "The tolerance must be a number of ppm above 0, not 0"},
+      {"136.0760", "-5", "The tolerance must be a number of ppm above 0, not -5"},
   };
   for (const auto& c : refused) {
-    SCOPED_TRACE(c.Found);
+    SCOPED_TRACE(std::string(c.Found) + " / " + c.Tolerance);
     spectrum.Found = c.Found;
-    const TMassResult run = Run(c.Formula, spectrum);
+    spectrum.TolerancePpm = c.Tolerance;
+    const TMassResult run = Run("C8H9NO", spectrum);
     EXPECT_FALSE(run.Spectrum.Hrms.has_value());
     EXPECT_EQ(run.Spectrum.FoundRefusal.value_or(""), c.Refusal);
   }
+  spectrum.TolerancePpm = "";
   spectrum.Found = " ";
   EXPECT_FALSE(Run("C8H9NO", spectrum).Spectrum.FoundRefusal.has_value());
 }
