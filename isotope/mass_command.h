@@ -11,7 +11,7 @@
 #include "chem/element_table.h"
 #include "isotope/isotope_peak.h"
 #include "isotope/nucleon_bins.h"
-#include "isotope/spectrum.h"
+#include "isotope/ms_view.h"
 #include "log/log.h"
 
 // What the user set: the formula, the box "Use" of "Combined masses" and the threshold text

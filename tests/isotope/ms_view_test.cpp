@@ -1,6 +1,6 @@
 // Calculate Mass for an ion, a found m/z and a profile.
 
-#include "isotope/spectrum.h"
+#include "isotope/ms_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class SpectrumTest : public IsotopeTest {
+class MsViewTest : public IsotopeTest {
  protected:
   TMassResult Run(const std::string& formula, const TSpectrumInput& spectrum) {
     TMassInput input;
@@ -36,7 +36,7 @@ const TIsotopePeak& Lightest(const TPeakList& peaks) {
 }
 
 // The ion's pattern is its formula's pattern seen at m/z: (m − z·me)/|z|, intensities unchanged.
-TEST_F(SpectrumTest, TheIonsPatternIsItsFormulasAtMassToCharge) {
+TEST_F(MsViewTest, TheIonsPatternIsItsFormulasAtMassToCharge) {
   const struct {
     const char* Ion;
     const char* Formula;
@@ -76,7 +76,7 @@ TEST_F(SpectrumTest, TheIonsPatternIsItsFormulasAtMassToCharge) {
   EXPECT_NEAR(masses[1] - masses[0], 1.00335 / 2, 0.002);
 }
 
-TEST_F(SpectrumTest, TheMoleculesMassesComeAboveTheTable) {
+TEST_F(MsViewTest, TheMoleculesMassesComeAboveTheTable) {
   const TMassResult neutral = Run("C8H9NO", {});
   ASSERT_TRUE(neutral.HasPattern());
   EXPECT_EQ(neutral.Spectrum.MassAxisTitle, "mass");
@@ -111,7 +111,7 @@ TEST_F(SpectrumTest, TheMoleculesMassesComeAboveTheTable) {
   EXPECT_NEAR(*protonated.Spectrum.MostAbundant, 136.075690, 2e-5);
 }
 
-TEST_F(SpectrumTest, FoundMassToCharge) {
+TEST_F(MsViewTest, FoundMassToCharge) {
   TSpectrumInput spectrum = Ion("[M+H]+");
   spectrum.Found = "136.0760";
   const TMassResult result = Run("C8H9NO", spectrum);
@@ -152,7 +152,7 @@ TEST_F(SpectrumTest, FoundMassToCharge) {
   EXPECT_FALSE(Run("C8H9NO", spectrum).Spectrum.FoundRefusal.has_value());
 }
 
-TEST_F(SpectrumTest, ProfileOfTheIon) {
+TEST_F(MsViewTest, ProfileOfTheIon) {
   TSpectrumInput spectrum = Ion("[M+H]+");
   spectrum.Profile = true;
   const TMassResult result = Run("C8H9NO", spectrum);
@@ -178,7 +178,7 @@ TEST_F(SpectrumTest, ProfileOfTheIon) {
   }
 }
 
-TEST_F(SpectrumTest, RefusedIonsGiveOneLine) {
+TEST_F(MsViewTest, RefusedIonsGiveOneLine) {
   const struct {
     const char* Formula;
     const char* Ion;

@@ -1,4 +1,4 @@
-#include "isotope/spectrum.h"
+#include "isotope/ms_view.h"
 
 #include "chem/numbers.h"
 
