@@ -9,6 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/dlg_main.h"
+#include "log/log_place.h"
+#include "tests/app/ui_driver.h"
 
 extern char** environ;
 
@@ -107,6 +115,37 @@ TEST(Startup, WithoutAReadableElementTableShowsOneBoxAndNoWindow) {
     }
     fs::remove_all(folder);
   }
+}
+
+// The window of an installed copy (PREFIX/bin, its table in PREFIX/share/zelmora, a prefix the
+// user cannot write): it reads the installed table, Calculate CHN works, no box appears and the
+// log lands in the user's state folder.
+TEST(Startup, AnInstalledWindowReadsItsTableThereAndLogsInTheStateFolder) {
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path root =
+      fs::temp_directory_path() / ("zelmora_installed_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const fs::path prefix = root / "usr", home = root / "home";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "zelmora");
+  fs::create_directories(home);
+  fs::copy_file(bin / "ptable.dat", prefix / "share" / "zelmora" / "ptable.dat");
+  {
+    const TProgramPlaces places =
+        LocateProgramPlaces((prefix / "bin").string() + "/", false, nullptr, home.c_str());
+    EXPECT_EQ(places.DataFolder, (prefix / "share" / "zelmora").string() + "/");
+    TBoxWatcher boxes;
+    TdlgMain window(places);
+    window.show();
+    window.eEdit->setText("C6H6");
+    window.bbCalcl->click();
+    EXPECT_TRUE(window.mMemo->toPlainText().contains("Molecular Weight: 78.114"))
+        << window.mMemo->toPlainText().toStdString();
+    QTest::qWait(50);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(fs::exists(home / ".local" / "state" / "zelmora" / "log.data"));
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

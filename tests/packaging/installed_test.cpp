@@ -15,17 +15,6 @@
 
 #include "tests/cli/run_cli.h"
 
-#ifdef ZELMORA_WITH_APP
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include "app/dlg_main.h"
-#include "log/log_place.h"
-#include "tests/app/ui_driver.h"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,24 +135,6 @@ TEST_F(Installed, DesktopProgramStartsQuietlyAndLogsInTheStateFolder) {
   EXPECT_EQ(SlurpFile(err), "");
   EXPECT_TRUE(fs::exists(StateLog()));
   EXPECT_FALSE(AnyLogUnder(Prefix()));
-}
-
-// The window of the installed program, with its installed element table: Calculate CHN works
-// and no box appears.
-TEST_F(Installed, WindowCalculatesWithTheInstalledTable) {
-  const TProgramPlaces places =
-      LocateProgramPlaces((Prefix() / "bin").string() + "/", false, nullptr, Home_.c_str());
-  EXPECT_EQ(places.DataFolder, (Prefix() / "share" / "zelmora").string() + "/");
-  TBoxWatcher boxes;
-  TdlgMain window(places);
-  window.show();
-  window.eEdit->setText("C6H6");
-  window.bbCalcl->click();
-  EXPECT_TRUE(window.mMemo->toPlainText().contains("Molecular Weight: 78.114"))
-      << window.mMemo->toPlainText().toStdString();
-  QTest::qWait(50);
-  EXPECT_TRUE(boxes.Boxes().empty());
-  EXPECT_TRUE(fs::exists(StateLog()));
 }
 #endif
 
