@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <limits>
 
 #include "app/fonts.h"
 #include "app/guarded.h"
@@ -26,8 +25,7 @@ TdlgAddMol::TdlgAddMol(const TAtomTable& atoms, TLog& log, QWidget* parent)
   Label2 = Make<QLabel>(this, "Label2", QRect(8, 40, 44, 14));
   Label2->setText("Formula");
   eFormula = Make<QLineEdit>(this, "eFormula", QRect(60, 36, 184, 21));
-  // A pasted formula of any length (Qt's default stops at 32767 characters).
-  for (QLineEdit* edit : {eName, eFormula}) edit->setMaxLength(std::numeric_limits<int>::max());
+  TakeAnyLength({eName, eFormula});
   Label1->setBuddy(eName);
   Label2->setBuddy(eFormula);
 

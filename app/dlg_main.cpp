@@ -30,8 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
-#include <limits>
 
 #include "app/advice_controls.h"
 #include "app/dlg_add_mol.h"
@@ -39,6 +37,7 @@
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/icons.h"
+#include "app/make_widget.h"
 #include "app/message_boxes.h"
 #include "app/solvent_settings.h"
 #include "app/url_label.h"
@@ -46,20 +45,6 @@
 #include "isotope/mass_command.h"
 
 namespace {
-
-template <class TWidget>
-TWidget* Make(QWidget* parent, const char* name) {
-  auto* widget = new TWidget(parent);
-  widget->setObjectName(name);
-  return widget;
-}
-
-template <class TWidget>
-TWidget* Make(QWidget* parent, const char* name, const QRect& place) {
-  TWidget* widget = Make<TWidget>(parent, name);
-  widget->setGeometry(place);
-  return widget;
-}
 
 // A label sized to its text, with its top left corner at (x, y).
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
@@ -76,11 +61,6 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setLineWidth(1);
   return panel;
-}
-
-// Edit fields take a pasted formula of any length (Qt's default stops at 32767 characters).
-void TakeAnyLength(std::initializer_list<QLineEdit*> edits) {
-  for (QLineEdit* edit : edits) edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QString FolderWithSlash(QString folder) {
