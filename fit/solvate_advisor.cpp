@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <queue>
-#include <unordered_map>
 
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
@@ -152,7 +150,6 @@ class TAdvisor {
 
  private:
   void LoadSolvents(const std::vector<TSolventRow>& rows) {
-    std::unordered_map<std::string, bool> seen;
     for (const TSolventRow& row : rows) {
       if (!row.Checked) continue;
       TCHNExp exp;
