@@ -24,7 +24,7 @@ std::string WithPoint(std::string text) {
 }
 
 std::string JournalNumber(double value) {
-  return WithPoint(FormatF2(value));
+  return FormatFixedWithPoint(value, 2);
 }
 
 // Per element symbol, its total count.
@@ -549,7 +549,7 @@ const TSuggestion* SuggestionOnLine(const TSolvateAdvice& advice, std::size_t li
 }
 
 std::string AmountText(double amount) {
-  std::string text = WithPoint(FormatF2(amount));
+  std::string text = FormatFixedWithPoint(amount, 2);
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
