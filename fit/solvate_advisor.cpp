@@ -112,10 +112,7 @@ class TAdvisor {
   TSolvateAdvice Run(const TCHNInput& input, const std::vector<TSolventRow>& rows) {
     TSolvateAdvice advice;
     TCHNExp compound;
-    std::string message;
-    if (!ParseFormula(compound, input.Formula, message, Atoms_)) return advice;
-    MolecularWeight(compound, message, Atoms_);
-    if (!message.empty() || !HasAtoms(compound)) return advice;
+    if (!ReadKnown(input.Formula, compound)) return advice;
     const std::string* found[3] = {&input.C, &input.H, &input.N};
     int measured = 0;
     for (int e = 0; e < 3; ++e) {
@@ -149,14 +146,20 @@ class TAdvisor {
   }
 
  private:
+  // Parses `formula` into `exp`; false when it does not parse, has a symbol the table lacks or
+  // holds no atom, since such a formula has no percentages to fit.
+  bool ReadKnown(const std::string& formula, TCHNExp& exp) const {
+    std::string message;
+    if (!ParseFormula(exp, formula, message, Atoms_)) return false;
+    MolecularWeight(exp, message, Atoms_);
+    return message.empty() && HasAtoms(exp);
+  }
+
   void LoadSolvents(const std::vector<TSolventRow>& rows) {
     for (const TSolventRow& row : rows) {
       if (!row.Checked) continue;
       TCHNExp exp;
-      std::string message;
-      if (!ParseFormula(exp, row.Composition, message, Atoms_)) continue;
-      MolecularWeight(exp, message, Atoms_);
-      if (!message.empty() || !HasAtoms(exp)) continue;
+      if (!ReadKnown(row.Composition, exp)) continue;
       TSolvent solvent;
       solvent.Name = row.Name;
       solvent.Atoms = AtomsOf(exp);
