@@ -78,10 +78,7 @@ class TParser {
     bool haveSymbol = false;
     auto flush = [&] {
       if (!haveSymbol) return;
-      const double count =
-          countEnd > countBegin
-              ? ReadNumber(std::string_view(Text_).substr(countBegin, countEnd - countBegin))
-              : 1.0;
+      const double count = countEnd > countBegin ? Number(countBegin, countEnd) : 1.0;
       part->Symbols.push_back({std::string(pending), count});
       haveSymbol = false;
     };
