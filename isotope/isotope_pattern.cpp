@@ -50,19 +50,15 @@ constexpr double kCertainBin = 1e-9;
 // Each bin's group, numbered from the heaviest, when whole bins decide them: every bin's
 // compositions (between its Low and High) lie wholly inside or wholly outside each group,
 // wherever the group's heaviest composition lies in its bin. Nothing when some bin could
-// straddle a group's edge. Only the bins that `takes` part.
+// straddle a group's edge.
 std::optional<std::vector<int>> WholeBinGroups(const std::vector<TNucleonBin>& bins,
-                                               long double threshold,
-                                               const std::vector<bool>& takes) {
+                                               long double threshold) {
   long double above = 0.0L;  // the most any bin reaches above its centroid
   for (const TNucleonBin& bin : bins) above = std::max(above, bin.High - bin.Mass);
   std::vector<int> group(bins.size(), -1);
   int groups = 0;
   std::size_t i = 0;
-  auto skip = [&] {
-    while (i < bins.size() && !takes[i]) ++i;
-  };
-  for (skip(); i < bins.size(); skip()) {
+  while (i < bins.size()) {
     const TNucleonBin& anchor = bins[i];
     group[i++] = groups;
     // The heaviest composition lies between the centroid and High, and no other bin may
@@ -71,9 +67,8 @@ std::optional<std::vector<int>> WholeBinGroups(const std::vector<TNucleonBin>& b
     const long double lowAnchor = anchor.Mass;
     const long double highAnchor = anchor.High;
     for (std::size_t j = i; j < bins.size() && bins[j].Mass + above > lowAnchor; ++j)
-      if (takes[j] && bins[j].High > lowAnchor) return std::nullopt;
+      if (bins[j].High > lowAnchor) return std::nullopt;
     for (; i < bins.size(); ++i) {
-      if (!takes[i]) continue;
       const TNucleonBin& bin = bins[i];
       if (highAnchor - bin.Low < threshold) {
         group[i] = groups;
@@ -83,7 +78,7 @@ std::optional<std::vector<int>> WholeBinGroups(const std::vector<TNucleonBin>& b
       for (std::size_t j = i; j < bins.size(); ++j) {
         const TNucleonBin& below = bins[j];
         if (below.Mass + above <= lowAnchor - threshold) break;
-        if (takes[j] && lowAnchor - below.High < threshold) return std::nullopt;
+        if (lowAnchor - below.High < threshold) return std::nullopt;
       }
       break;
     }
@@ -117,7 +112,7 @@ std::optional<TPeakList> GroupWholeBins(const std::vector<TNucleonBin>& bins,
       }
   }
   // Among themselves the improbable bins group as if they all took part.
-  const auto group = WholeBinGroups(bins, threshold, std::vector<bool>(bins.size(), true));
+  const auto group = WholeBinGroups(bins, threshold);
   if (!group) return std::nullopt;
   int groups = 0;
   for (const int g : *group) groups = std::max(groups, g + 1);
