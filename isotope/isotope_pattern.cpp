@@ -289,18 +289,13 @@ bool Combinations(const std::vector<TPeakList>& lists, long double cut, std::siz
   return within;
 }
 
-void SortByIntensity(TPeakList& list) {
-  std::sort(list.begin(), list.end(),
-            [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Intensity > b.Intensity; });
-}
-
 // Every element's clusters above `floor` of its best, most probable first; or the refusal.
 std::optional<std::string> ClusterLists(const std::vector<TElementAtoms>& elements, double floor,
                                         std::vector<TPeakList>& lists) {
   for (const TElementAtoms& element : elements) {
     TIsotopePattern clusters = ElementClusters(element, floor);
     if (clusters.Refusal) return clusters.Refusal;
-    SortByIntensity(clusters.Peaks);
+    SortPeaksByIntensity(clusters.Peaks);
     lists.push_back(std::move(clusters.Peaks));
   }
   // Short lists first: fewer partial products to try.
@@ -385,9 +380,7 @@ TPeakList Compositions(const std::vector<TElementAtoms>& elements) {
     TPeakList& list = lists.emplace_back();
     ElementCompositions(*element.Isotopes, total, 0, element.Count, 0.0L,
                         std::lgamma(static_cast<long double>(element.Count) + 1.0L), list);
-    std::sort(list.begin(), list.end(), [](const TIsotopePeak& a, const TIsotopePeak& b) {
-      return a.Intensity > b.Intensity;
-    });
+    SortPeaksByIntensity(list);
   }
   TPeakList members;
   Combinations(lists, kCompositionFloor, static_cast<std::size_t>(kMaxCompositions), members);
