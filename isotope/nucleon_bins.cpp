@@ -225,10 +225,11 @@ TSeries ElementSeries(const TPrepared& e, int n) {
   return Raised(std::move(atom), n, e.Offset.size());
 }
 
-// The iterative radix-2 transform of `data` (length a power of two), with e^(-2πi m / L) in
-// `roots` for m < L; inverse: conjugate roots, no scaling.
-void Transform(std::vector<std::complex<double>>& data,
-               const std::vector<std::complex<double>>& roots, bool inverse) {
+// The iterative radix-2 inverse transform of `data` (length a power of two), with
+// e^(-2πi m / L) in `roots` for m < L, whose conjugates it takes; no scaling. (The forward
+// transforms are formed directly from the isotopes.)
+void InverseTransform(std::vector<std::complex<double>>& data,
+                      const std::vector<std::complex<double>>& roots) {
   const std::size_t n = data.size();
   for (std::size_t i = 1, j = 0; i < n; ++i) {
     std::size_t bit = n >> 1;
@@ -241,8 +242,7 @@ void Transform(std::vector<std::complex<double>>& data,
     const std::size_t half = length / 2;
     for (std::size_t start = 0; start < n; start += length) {
       for (std::size_t k = 0; k < half; ++k) {
-        std::complex<double> w = roots[k * stride];
-        if (inverse) w = std::conj(w);
+        const std::complex<double> w = std::conj(roots[k * stride]);
         const std::complex<double> u = data[start + k];
         const std::complex<double> v = data[start + k + half] * w;
         data[start + k] = u + v;
@@ -311,8 +311,8 @@ TSeries TransformedSeries(const std::vector<TPrepared>& elements, std::size_t le
       q[length - j] = std::conj(Q * shift);
     }
   }
-  Transform(pd, roots, true);
-  Transform(q, roots, true);
+  InverseTransform(pd, roots);
+  InverseTransform(q, roots);
   TSeries out;
   out.First = start;
   out.Bins.resize(length);
