@@ -94,8 +94,12 @@ class TIonReader {
     if (Pos_ == begin) return true;
     const std::string digits = Text_.substr(begin, Pos_ - begin);
     const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos || digits.size() - first > 3) {
-      Fail("A number in an ion must be a whole number from 1 to 999, not " + digits);
+    // More digits than the largest number has cannot be in range (and would overflow stoi).
+    const std::size_t maxDigits = std::to_string(kMaxIonNumber).size();
+    if (first == std::string::npos || digits.size() - first > maxDigits ||
+        std::stoi(digits.substr(first)) > kMaxIonNumber) {
+      Fail("A number in an ion must be a whole number from 1 to " + std::to_string(kMaxIonNumber) +
+           ", not " + digits);
       return false;
     }
     value = std::stoi(digits.substr(first));
