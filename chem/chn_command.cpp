@@ -1,6 +1,5 @@
 #include "chem/chn_command.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "chem/formula_reading.h"
@@ -58,13 +57,6 @@ double ReadFound(const char* element, const std::string& typed, std::vector<std:
   return percent;
 }
 
-// The shortest text with '.' that ReadNumber reads back as `value`.
-std::string RoundTripText(double value) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
-}
-
 // "0.0000", unless that would run past 20 characters (a found value near 0 makes the delta
 // huge): then the general format, 9.6088E305 rather than 306 digits.
 std::string DeltaText(double value) {
@@ -117,7 +109,7 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
     result.Lines.push_back("Monoisotopic Mass: " + FormatF4(*monoisotopic));
 
   result.ReadInput =
-      TCHNInput{input.Formula, RoundTripText(pC), RoundTripText(pH), RoundTripText(pN)};
+      TCHNInput{input.Formula, ExactNumberText(pC), ExactNumberText(pH), ExactNumberText(pN)};
   const double oC = pC * 0.01;
   const double oH = pH * 0.01;
   const double oN = pN * 0.01;

@@ -10,6 +10,7 @@
 
 #include "chem/element_table.h"
 #include "chem/formula_parser.h"
+#include "chem/note_quote.h"
 
 // A formula that holds no atom: empty, blanks only, "()", "C0".
 inline constexpr const char* kFormulaHasNoAtoms =
@@ -37,8 +38,3 @@ TFormulaReading ReadFormula(const std::string& text, const TAtomTable& atoms);
 //   The formula was read up to "CuSO4"; "*5H2O" was not read.
 //   The group "(H+O)" was read up to "H"; "+O" was not read.
 std::string SkippedTextNote(const TSkippedText& skipped);
-
-// `text` as a note quotes it: at most 40 characters (UTF-8 sequences kept whole), the cut
-// marked with "..." at the end, or at the start when `keepEnd`; control characters written as
-// \t, \n, \r or \xHH so that the note stays one visible line.
-std::string NoteQuote(std::string_view text, bool keepEnd = false);

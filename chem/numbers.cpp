@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "chem/note_quote.h"
 #include "log/float_fault.h"
 
 namespace {
@@ -89,6 +90,63 @@ double ReadTypedNumber(std::string_view text, std::size_t* length) {
   const TNumberSpan span = FindLeadingNumber(text, gDecimalSeparator);
   if (length != nullptr) *length = span.End == span.Begin ? 0 : span.End;
   return ReadSpan(text, span, gDecimalSeparator);
+}
+
+bool TNumberRange::Holds(double value) const {
+  const bool aboveLow = LowIncluded ? value >= Low : value > Low;
+  const bool belowHigh = HighIncluded ? value <= High : value < High;
+  return aboveLow && belowHigh;
+}
+
+std::string TNumberRange::Words() const {
+  const bool low = std::isfinite(Low);
+  const bool high = std::isfinite(High);
+  std::string words;
+  if (low) {
+    if (!LowIncluded)
+      words = "above ";
+    else
+      words = high && HighIncluded ? "from " : "of at least ";
+    words += FormatGeneral(Low);
+  }
+  if (high) {
+    if (low)
+      words += HighIncluded ? (LowIncluded ? " to " : " up to ") : " and below ";
+    else
+      words = HighIncluded ? "of at most " : "below ";
+    words += FormatGeneral(High);
+  }
+  return words;
+}
+
+TTypedValue ReadTypedValue(std::string_view text, const TNumberRange& range) {
+  TTypedValue reading;
+  std::string_view trimmed = text;
+  while (!trimmed.empty() && IsSpace(trimmed.back())) trimmed.remove_suffix(1);
+  const TNumberSpan span = FindLeadingNumber(trimmed, gDecimalSeparator);
+  if (span.End != span.Begin && span.End == trimmed.size()) {
+    std::string number(trimmed.substr(span.Begin, span.End - span.Begin));
+    std::replace(number.begin(), number.end(), gDecimalSeparator, '.');
+    errno = 0;
+    double value = strtod_l(number.c_str(), nullptr, CLocale());
+    // Too small for a double is zero; too large is refused below as out of range.
+    if (errno == ERANGE && !std::isinf(value)) value = 0.0;
+    value += 0.0;  // -0 is 0
+    if (std::isfinite(value) && range.Holds(value)) {
+      reading.Value = value;
+      return reading;
+    }
+  }
+  const std::string words = range.Words();
+  reading.Problem =
+      "must be a number" + (words.empty() ? "" : " " + words) + ", not \"" + NoteQuote(text) + "\"";
+  return reading;
+}
+
+std::string ExactNumberText(double value) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
 }
 
 void SetDecimalSeparator(char separator) {

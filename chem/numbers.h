@@ -3,6 +3,8 @@
 // element table, formula counts) goes through ReadNumber; every number it prints goes through
 // one of the three formats below, which use the user's decimal separator.
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,57 @@ std::size_t LeadingNumberLength(std::string_view text);
 // number, leading white space included, 0 when there is none. Formulas are not typed numbers:
 // their counts keep ReadNumber and '.'.
 double ReadTypedNumber(std::string_view text, std::size_t* length = nullptr);
+
+// The range a typed value must lie in, each bound included or not; an infinite bound is no
+// bound. Made with the named constructors, which say how the range reads in words.
+struct TNumberRange {
+  double Low = -HUGE_VAL;
+  bool LowIncluded = true;
+  double High = HUGE_VAL;
+  bool HighIncluded = true;
+
+  // Low <= value <= High: "from 0 to 5".
+  static TNumberRange From(double low, double high) { return {low, true, high, true}; }
+  // Low < value <= High: "above 0 up to 1000".
+  static TNumberRange AboveUpTo(double low, double high) { return {low, false, high, true}; }
+  // Low < value: "above 0".
+  static TNumberRange Above(double low) { return {low, false, HUGE_VAL, true}; }
+  // Low <= value: "of at least 0".
+  static TNumberRange AtLeast(double low) { return {low, true, HUGE_VAL, true}; }
+
+  bool Holds(double value) const;
+  // The range in words, bounds in the general format with the user's separator: "from 0 to
+  // 5", "above 0 up to 1000", "above 0", "of at least 0", "above 0 and below 5", ""
+  // (unbounded).
+  std::string Words() const;
+};
+
+// A value the user typed into a field or an option, once read: the value, or why it was
+// refused.
+struct TTypedValue {
+  std::optional<double> Value;  // set when the text is a number within the range
+  std::string Problem;          // otherwise: "must be a number from 0 to 5, not \"abc\""
+
+  explicit operator bool() const { return Value.has_value(); }
+};
+
+// Reads a whole typed text as one number within `range`: blanks around it are allowed, the
+// user's decimal separator and '.' both serve as the decimal point (as ReadTypedNumber), an
+// exponent is allowed. Refused, with Problem naming the range and quoting the text as typed:
+// an empty or blank text, text after the number ("2.5x", "136,0760" when the separator is
+// '.'), words such as "nan" or "inf", a number beyond a double ("1e400"), and a number
+// outside the range. A number too small for a double reads as 0 ("1e-400"). The caller puts
+// the name of the field or option before Problem:
+//   ReadTypedValue("0,3", TNumberRange::From(0, 5)) -> 0.3 under a ',' separator;
+//   ReadTypedValue("abc", TNumberRange::From(0, 5)).Problem
+//     -> "must be a number from 0 to 5, not \"abc\""
+// Never throws and never raises a floating-point fault.
+TTypedValue ReadTypedValue(std::string_view text, const TNumberRange& range);
+
+// The shortest text with '.' that ReadNumber and ReadTypedValue read back as exactly `value`
+// (a finite double): 0.3 -> "0.3", 136.076 -> "136.076", 1e-300 -> "1e-300". For values that
+// go on as text to a stage that reads them again.
+std::string ExactNumberText(double value);
 
 // The user's decimal separator, '.' until the front end sets another.
 void SetDecimalSeparator(char separator);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "log/float_fault.h"
 
@@ -108,6 +110,87 @@ TEST_F(NumberFormats, InfinityAndNaNNeverReachAText) {
   EXPECT_THROW(FormatGeneral(inf), TFloatFault);
   EXPECT_THROW(FormatF2(-inf), TFloatFault);
   EXPECT_THROW(FormatF4(nan), TFloatFault);
+}
+
+}  // namespace
+
+namespace {
+
+// One row: the text typed, the user's separator, the range, and the value read (nullopt when
+// refused, with the whole message).
+struct TTypedCase {
+  const char* Text;
+  char Separator;
+  TNumberRange Range;
+  std::optional<double> Value;
+  const char* Problem;
+};
+
+TEST_F(NumberFormats, ATypedValueIsOneWholeNumberWithinItsRange) {
+  const TNumberRange percent = TNumberRange::From(0, 100);
+  const TNumberRange tolerance = TNumberRange::From(0, 5);
+  const TNumberRange threshold = TNumberRange::AboveUpTo(0, 1000);
+  const TNumberRange found = TNumberRange::Above(0);
+  const TTypedCase cases[] = {
+      {"0.3", '.', tolerance, 0.3, ""},
+      {"0,3", ',', tolerance, 0.3, ""},
+      {"0.3", ',', tolerance, 0.3, ""},  // the point serves in every locale
+      {"  2.5 ", '.', tolerance, 2.5, ""},
+      {"5", '.', tolerance, 5.0, ""},
+      {"0", '.', tolerance, 0.0, ""},
+      {"-0", '.', tolerance, 0.0, ""},
+      {"1e-3", '.', threshold, 0.001, ""},
+      {"+1E3", '.', threshold, 1000.0, ""},
+      {".5", '.', threshold, 0.5, ""},
+      {"5.", '.', threshold, 5.0, ""},
+      {"136.0760", '.', found, 136.076, ""},
+      {"66,65", ',', percent, 66.65, ""},
+      {"abc", '.', tolerance, std::nullopt, "must be a number from 0 to 5, not \"abc\""},
+      {"", '.', tolerance, std::nullopt, "must be a number from 0 to 5, not \"\""},
+      {"  ", '.', tolerance, std::nullopt, "must be a number from 0 to 5, not \"  \""},
+      {"2.5x", '.', threshold, std::nullopt, "must be a number above 0 up to 1000, not \"2.5x\""},
+      {"136,0760", '.', found, std::nullopt, "must be a number above 0, not \"136,0760\""},
+      {"1,5.5", ',', tolerance, std::nullopt, "must be a number from 0 to 5, not \"1,5.5\""},
+      {"1e", '.', tolerance, std::nullopt, "must be a number from 0 to 5, not \"1e\""},
+      {"nan", '.', tolerance, std::nullopt, "must be a number from 0 to 5, not \"nan\""},
+      {"inf", '.', found, std::nullopt, "must be a number above 0, not \"inf\""},
+      {"-inf", '.', found, std::nullopt, "must be a number above 0, not \"-inf\""},
+      {"0x10", '.', found, std::nullopt, "must be a number above 0, not \"0x10\""},
+      {"1e400", '.', found, std::nullopt, "must be a number above 0, not \"1e400\""},
+      {"1e-400", '.', found, std::nullopt, "must be a number above 0, not \"1e-400\""},
+      {"1e-400", '.', tolerance, 0.0, ""},
+      {"-1", '.', tolerance, std::nullopt, "must be a number from 0 to 5, not \"-1\""},
+      {"5.0001", '.', tolerance, std::nullopt, "must be a number from 0 to 5, not \"5.0001\""},
+      {"0", '.', threshold, std::nullopt, "must be a number above 0 up to 1000, not \"0\""},
+      {"1000.5", '.', threshold, std::nullopt,
+       "must be a number above 0 up to 1000, not \"1000.5\""},
+      {"0,001", ',', TNumberRange::From(0.01, 2), std::nullopt,
+       "must be a number from 0,01 to 2, not \"0,001\""},
+      {"-1", '.', TNumberRange::AtLeast(0), std::nullopt,
+       "must be a number of at least 0, not \"-1\""},
+      {"x", '.', TNumberRange{}, std::nullopt, "must be a number, not \"x\""},
+      {"5", '.', TNumberRange{0, false, 5, false}, std::nullopt,
+       "must be a number above 0 and below 5, not \"5\""},
+      {"a\tb", '.', found, std::nullopt, "must be a number above 0, not \"a\\tb\""},
+  };
+  for (const TTypedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + " with '" + c.Separator + "'");
+    SetDecimalSeparator(c.Separator);
+    const TTypedValue read = ReadTypedValue(c.Text, c.Range);
+    EXPECT_EQ(read.Value, c.Value);
+    EXPECT_EQ(read.Problem, c.Problem);
+    EXPECT_EQ(static_cast<bool>(read), c.Value.has_value());
+  }
+}
+
+TEST(ExactNumberText, ReadsBackAsTheSameDouble) {
+  for (const double value : {0.3, 136.076, 1e-300, 66.65, 1.0 / 3.0, 1e300, -2.5}) {
+    SCOPED_TRACE(value);
+    const std::string text = ExactNumberText(value);
+    EXPECT_EQ(ReadNumber(text), value);
+    EXPECT_EQ(text.find(','), std::string::npos);
+  }
+  EXPECT_EQ(ExactNumberText(0.3), "0.3");
 }
 
 }  // namespace
