@@ -210,12 +210,44 @@ std::string FormatGeneral(double value, char separator) {
 
 std::string FormatFixed(double value, int decimals) {
   if (!std::isfinite(value)) RaiseFloatFault(std::isnan(value) ? kFloatInvalid : kFloatOverflow);
-  // A double has at most 309 integer digits; the rest is the fraction.
-  char buffer[400];
+  // Rounded as by hand: the value as its 15 significant digits show it, then half up (away
+  // from zero), so 13.125, stored as 13.12499999999999998..., prints 13.13.
+  char buffer[64];
   const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ptr);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  const std::string sci(buffer, result.ptr);
+  const std::size_t ePos = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (std::size_t i = 0; i < ePos; ++i)
+    if (IsDigit(sci[i])) digits += sci[i];
+  const int exponent = std::atoi(sci.c_str() + ePos + 1);
+  // `kept` holds the rounded value times 10^decimals as decimal digits.
+  const long keep = static_cast<long>(exponent) + 1 + decimals;
+  const long significant = static_cast<long>(digits.size());
+  std::string kept;
+  if (value == 0.0 || keep < 0) {
+    kept = "0";
+  } else if (keep == 0) {
+    kept = digits[0] >= '5' ? "1" : "0";
+  } else {
+    kept = digits.substr(0, static_cast<std::size_t>(std::min(keep, significant)));
+    if (keep > significant) kept.append(static_cast<std::size_t>(keep - significant), '0');
+    if (keep < significant && digits[static_cast<std::size_t>(keep)] >= '5') {
+      std::size_t i = kept.size();
+      while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+      if (i == 0) {
+        kept.insert(kept.begin(), '1');
+      } else {
+        ++kept[i - 1];
+      }
+    }
+  }
+  const std::size_t fraction = static_cast<std::size_t>(decimals);
+  if (kept.size() <= fraction) kept.insert(0, fraction + 1 - kept.size(), '0');
+  std::string text = kept.substr(0, kept.size() - fraction);
+  if (fraction > 0) text += "." + kept.substr(kept.size() - fraction);
+  if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(0, "-");
   return WithSeparator(text);
 }
 

@@ -93,9 +93,10 @@ std::string FormatGeneral(double value);
 // keep '.' (FormatGeneral(0.5, '.') is "0.5" whatever the user's separator).
 std::string FormatGeneral(double value, char separator);
 
-// Fixed format with exactly `decimals` decimals and at least one integer digit, rounded to
-// nearest from the value's exact binary expansion (a value exactly halfway, such as 0.125,
-// goes to the even digit: "0.12"). A value that rounds to zero prints without a sign:
+// Fixed format with exactly `decimals` decimals and at least one integer digit, rounded as a
+// chemist rounds by hand: the value written with 15 significant digits, then half up (away
+// from zero). 13.125 -> "13.13", 20.475 -> "20.48", 1.005 -> "1.01" with 2 decimals, though
+// their doubles lie just below the half. A value that rounds to zero prints without a sign:
 // -0.001 with 2 decimals gives "0.00".
 std::string FormatFixed(double value, int decimals);
 

@@ -81,16 +81,36 @@ TEST_F(NumberFormats, FixedRoundsToTheGivenDecimals) {
       {-5.38, 4, "-5.3800"},
       {100.0, 4, "100.0000"},
       {1e20, 2, "100000000000000000000.00"},
-      {0.125, 2, "0.12"},
-      {0.375, 2, "0.38"},
       {2.0 / 3.0, 4, "0.6667"},
+      {99.995, 2, "100.00"},
+      {0.0049999, 2, "0.00"},
+      {0.004, 2, "0.00"},
+      {123456.78901, 0, "123457"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Expected);
     EXPECT_EQ(FormatFixed(c.Value, c.Decimals), c.Expected);
   }
-  EXPECT_EQ(FormatF2(1.005), "1.00");  // 1.005 is 1.00499999999999989... in binary
-  EXPECT_EQ(FormatF4(9.00195), "9.0020");
+}
+
+// Ties round half up, as by hand from the decimal value, whichever side of the half its
+// double lies on: 13.125 is 13.1249999999999998... and 0.125 exactly 1/8 in binary.
+TEST_F(NumberFormats, FixedTiesRoundHalfUpFromTheDecimalValue) {
+  const struct {
+    double Value;
+    int Decimals;
+    const char* Expected;
+  } cases[] = {
+      {13.125, 2, "13.13"},   {20.475, 2, "20.48"},    {0.125, 2, "0.13"},
+      {0.375, 2, "0.38"},     {1.005, 2, "1.01"},      {2.675, 2, "2.68"},
+      {-13.125, 2, "-13.13"}, {0.005, 2, "0.01"},      {-0.005, 2, "-0.01"},
+      {9.00195, 4, "9.0020"}, {1.00005, 4, "1.0001"},  {71.49 - 71.09, 2, "0.40"},
+      {0.00005, 4, "0.0001"}, {0.000049, 4, "0.0000"}, {9.995, 2, "10.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    EXPECT_EQ(FormatFixed(c.Value, c.Decimals), c.Expected);
+  }
 }
 
 TEST_F(NumberFormats, AllFormatsUseTheUsersDecimalSeparator) {

@@ -68,7 +68,7 @@ TEST(CalculateCHNWithSolvents, NoCandidateWithinTheLimitLeavesTheHeader) {
   EXPECT_EQ(result.Lines, Concat(CalculateCHN(atoms, input).Lines,
                                  {"", "Composition_CHN_____________Deviation"}));
   ASSERT_EQ(candidates.size(), 1u);
-  EXPECT_EQ(candidates[0].Text, "C2.25H0.5N0.5O4.75 (O8)0.12");
+  EXPECT_EQ(candidates[0].Text, "C2.25H0.5N0.5O4.75 (O8)0.13");  // 0.125 rounds half up
 }
 
 TEST(CalculateCHNWithSolvents, NoCandidateNoTable) {
