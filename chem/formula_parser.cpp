@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "chem/numbers.h"
+#include "chem/pasted_text.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ std::size_t DotLength(std::string_view text, std::size_t i) {
 class TParser {
  public:
   TParser(const std::string& text, std::string& error, const TAtomTable& atoms,
-          std::vector<TSkippedText>* skipped)
-      : Text_(text), Error_(error), Atoms_(atoms), Skipped_(skipped), Match_(text.size(), npos) {
+          TFormulaNotes* notes)
+      : Text_(text), Error_(error), Atoms_(atoms), Notes_(notes), Match_(text.size(), npos) {
     // The matching closing bracket of every opening one, in one pass. A closing bracket of a
     // kind that is not open is an ending character, as a lone ')' is. One of a kind that is
     // open but not innermost crosses the brackets opened since ("[(])"): those and its own
@@ -79,6 +80,7 @@ class TParser {
     auto flush = [&] {
       if (!haveSymbol) return;
       const double count = countEnd > countBegin ? Number(countBegin, countEnd) : 1.0;
+      if (Notes_ != nullptr) NotePointCount(pending, countBegin, countEnd);
       part->Symbols.push_back({std::string(pending), count});
       haveSymbol = false;
     };
@@ -138,7 +140,7 @@ class TParser {
         i += length;
       } else {
         // An ending character: the rest of the level is ignored.
-        if (Skipped_ != nullptr) RecordSkipped(begin, i, end, depth);
+        if (Notes_ != nullptr) RecordSkipped(begin, i, end, depth);
         break;
       }
     }
@@ -167,8 +169,20 @@ class TParser {
     if (skipped.InGroup) skipped.Level = Head(begin - 1, end + 1);
     skipped.Read = Tail(begin, stop);
     skipped.Skipped = Head(stop, end);
-    Skipped_->push_back(std::move(skipped));
+    Notes_->Skipped.push_back(std::move(skipped));
   }
+  // A count such as the 4.5 of CuSO4.5H2O, followed by a symbol or a group.
+  void NotePointCount(std::string_view symbol, std::size_t begin, std::size_t end) {
+    const std::string_view count = std::string_view(Text_).substr(begin, end - begin);
+    const std::size_t point = count.find('.');
+    if (point == std::string_view::npos || point == 0 || point + 1 == count.size() ||
+        count[point + 1] == '0' || count.find('.', point + 1) != std::string_view::npos)
+      return;
+    if (end >= Text_.size() || !(IsLetter(Text_[end]) || OpeningKind(Text_[end]) != 0)) return;
+    Notes_->PointCounts.push_back({std::string(symbol), std::string(count), Tail(0, begin + point),
+                                   Head(begin + point + 1, Text_.size())});
+  }
+
   std::string Head(std::size_t from, std::size_t to) const {
     to = std::min(to, from + kSkippedTextKept);
     while (to < Text_.size() && to > from && IsContinuation(Text_[to])) --to;
@@ -184,17 +198,18 @@ class TParser {
   const std::string& Text_;
   std::string& Error_;
   const TAtomTable& Atoms_;
-  std::vector<TSkippedText>* Skipped_;
+  TFormulaNotes* Notes_;
   std::vector<std::size_t> Match_;
 };
 
 }  // namespace
 
 bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms,
-                  std::vector<TSkippedText>* skipped) {
+                  TFormulaNotes* notes) {
+  text = PlainFormulaText(text);
   std::erase(text, ' ');
   exp.Clear();
-  if (skipped != nullptr) skipped->clear();
-  TParser parser(text, error, atoms, skipped);
+  if (notes != nullptr) *notes = {};
+  TParser parser(text, error, atoms, notes);
   return parser.Level(exp, 0, text.size(), 0);
 }

@@ -18,9 +18,11 @@
 //                                CuSO4 + 5 H2O, C8H9NO·0.5H2O adds half a water
 //   anything else                ends the formula (or the group it stands in) quietly: a
 //                                closing bracket of a kind not open, '+', '*', a tab
-// Blanks are removed first, wherever they stand. The ASCII dot is never a separator:
-// CuSO4.5H2O reads Cu 1, S 1, O 4.5, H 2, O 1, and CuSO4*5H2O ends at the '*'. The parser does
-// not check that symbols exist.
+// The text is first made plain (PlainFormulaText: subscript digits, a byte-order mark, odd
+// blanks), then blanks are removed, wherever they stand. The ASCII dot is never a separator:
+// CuSO4.5H2O reads Cu 1, S 1, O 4.5, H 2, O 1 (and says so in a TPointCount, since a hydrate
+// was likely meant), and CuSO4*5H2O ends at the '*'. The parser does not check that symbols
+// exist.
 
 #include <memory>
 #include <string>
@@ -71,16 +73,36 @@ struct TSkippedText {
   std::string Skipped;  // from the ending character to the end of the formula or group
 };
 
+// A count whose '.' may have been meant as a hydrate dot: whole digits, the point, whole
+// digits without a leading zero, and then the next symbol or group. The texts are those of the
+// formula made plain and without blanks, Before kept to its last and After to its first
+// kSkippedTextKept bytes.
+//   CuSO4.5H2O -> Symbol "O", Count "4.5", Before "CuSO4", After "5H2O"
+struct TPointCount {
+  std::string Symbol;
+  std::string Count;
+  std::string Before;  // the formula up to the point
+  std::string After;   // the formula after the point
+};
+
+// What the parser read in a way that the user should be told about, each in reading order.
+struct TFormulaNotes {
+  std::vector<TSkippedText> Skipped;
+  std::vector<TPointCount> PointCounts;
+};
+
 // Parses `text` into `exp` (cleared first). Returns true when the formula was read, up to an
-// ending character if any; `error` is then left untouched, and `skipped` (when given; cleared
-// first) receives each place where reading left text out, in reading order. Returns false on a
+// ending character if any; `error` is then left untouched, and `notes` (when given; cleared
+// first) receives each place where reading left text out and each count that may hide a
+// hydrate dot. Returns false on a
 // syntax error, with `error` set to kCheckBrackets (an opening bracket without its closing one,
 // or brackets that cross), kCountBeforeSymbol (a digit or '.' before any symbol of its level:
 // "2H2O", "(2H)") or kNestingTooDeep; `exp` then holds what was read before the error and is
 // not to be used.
 //   C2(H2O)3N   -> Symbols {C 2, N 1}, one group {H 2, O 1} with Multiplier 3.
 //   CuSO4·5H2O  -> Symbols {Cu 1, S 1, O 4}, one group {H 2, O 1} with Multiplier 5.
+//   H₂O         -> Symbols {H 2, O 1}.
 // A count beyond the range of a double (H followed by 400 digits) throws TFloatFault; counts
 // have no exponent, so "H1e400" is H 1 and a symbol e with 400.
 bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms,
-                  std::vector<TSkippedText>* skipped = nullptr);
+                  TFormulaNotes* notes = nullptr);

@@ -21,15 +21,19 @@ struct TFormulaReading {
   // Set when the command must stop: the parser's message, or kFormulaHasNoAtoms. Exp is then not to
   // be used.
   std::optional<std::string> Refusal;
-  // One line per place where reading left text out (SkippedTextNote), in reading order; kept
+  // One line per count that may hide a hydrate dot (PointCountNote), then one per place where
+  // reading left text out (SkippedTextNote), each in reading order; kept
   // with a refusal for lack of atoms, since the left-out text is often why ("+H2O").
   std::vector<std::string> Notes;
 };
 
-// Parses `text`; refuses it on a syntax error, or when every element count of its composition
-// is 0. Undefined symbols are not checked here: each command reports them its own way.
+// Parses `text` (made plain first: PlainFormulaText); refuses it on a syntax error, or when every
+// element count of its composition is 0. Undefined symbols are not checked here: each command
+// reports them its own way.
 //   "CuSO4*5H2O" -> Exp CuSO4, Notes {"The formula was read up to \"CuSO4\"; \"*5H2O\" was not
 //                   read."}
+//   "CuSO4.5H2O" -> Exp Cu 1, S 1, O 4.5, H 2, O 1, Notes {"The formula was read as O4.5; for a
+//                   hydrate write CuSO4·5H2O."}
 //   "C0", "()"   -> Refusal kFormulaHasNoAtoms
 // A count beyond the range of a double throws TFloatFault, as ParseFormula does.
 TFormulaReading ReadFormula(const std::string& text, const TAtomTable& atoms);
@@ -38,3 +42,7 @@ TFormulaReading ReadFormula(const std::string& text, const TAtomTable& atoms);
 //   The formula was read up to "CuSO4"; "*5H2O" was not read.
 //   The group "(H+O)" was read up to "H"; "+O" was not read.
 std::string SkippedTextNote(const TSkippedText& skipped);
+
+// The note on a count that may hide a hydrate dot:
+//   The formula was read as O4.5; for a hydrate write CuSO4·5H2O.
+std::string PointCountNote(const TPointCount& count);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "chem/pasted_text.h"
 #include "log/log_place.h"
 
 std::string AppPath() {
@@ -90,13 +91,15 @@ int ForEachFormula(const std::string& argument,
     const bool ok = one({argument, false, 0});
     return OutputSucceeded() && ok ? kExitOk : kExitInputError;
   }
-  const std::string input = ReadStandardInput();
+  // A byte-order mark (a file saved by a Windows editor) is not part of line 1.
+  const std::string whole = ReadStandardInput();
+  const std::string_view input = WithoutByteOrderMark(whole);
   bool allOk = true;
   std::size_t begin = 0;
   for (std::size_t line = 1; begin < input.size(); ++line) {
     std::size_t end = input.find('\n', begin);
     if (end == std::string::npos) end = input.size();
-    const std::string_view text = Trimmed(std::string_view(input).substr(begin, end - begin));
+    const std::string_view text = Trimmed(input.substr(begin, end - begin));
     begin = end + 1;
     if (text.empty()) continue;
     if (!one({std::string(text), true, line})) allOk = false;

@@ -201,8 +201,9 @@ TEST(ParseFormula, KeepsAShortPieceOfEachLeftOutText) {
   const std::string formula = "(((" + std::string(1000, 'C') + ")+" + dots + ")+)+";
   TCHNExp exp;
   std::string error;
-  std::vector<TSkippedText> skipped;
-  ASSERT_TRUE(ParseFormula(exp, formula, error, atoms, &skipped));
+  TFormulaNotes notes;
+  ASSERT_TRUE(ParseFormula(exp, formula, error, atoms, &notes));
+  const std::vector<TSkippedText>& skipped = notes.Skipped;
   // The innermost group that ends early is reported first: "((C...C)+··...)".
   ASSERT_EQ(skipped.size(), 3u);
   EXPECT_EQ(skipped[0].Level, "((" + std::string(kSkippedTextKept - 2, 'C'));
@@ -253,14 +254,49 @@ TEST(ParseFormula, ReportsWhatItLeftOut) {
     SCOPED_TRACE(c.Formula);
     TCHNExp exp;
     std::string error;
-    std::vector<TSkippedText> skipped{{true, "stale", "stale", "stale"}};
-    ParseFormula(exp, c.Formula, error, atoms, &skipped);
+    TFormulaNotes notes{{{true, "stale", "stale", "stale"}}, {{"stale", "", "", ""}}};
+    ParseFormula(exp, c.Formula, error, atoms, &notes);
+    EXPECT_TRUE(notes.PointCounts.empty());
     std::vector<std::string> texts;
-    for (const TSkippedText& s : skipped) {
+    for (const TSkippedText& s : notes.Skipped) {
       EXPECT_EQ(s.InGroup, !s.Level.empty());
       texts.push_back(s.Level + "|" + s.Read + "|" + s.Skipped);
     }
     EXPECT_EQ(texts, c.Skipped);
+  }
+}
+
+TEST(ParseFormula, TellsWhereAPointMayHaveBeenMeantAsAHydrateDot) {
+  const TAtomTable atoms = FixtureTable();
+  const struct {
+    std::string Formula;
+    std::vector<std::string> Points;  // "symbol|count|before|after"
+  } cases[] = {
+      {"CuSO4.5H2O", {"O|4.5|CuSO4|5H2O"}},
+      {"CuSO4 . 5 H2O", {"O|4.5|CuSO4|5H2O"}},
+      {"(CuSO4.5H2O)2", {"O|4.5|(CuSO4|5H2O)2"}},
+      {"CaCl2.2H2O.H2", {"Cl|2.2|CaCl2|2H2O.H2"}},
+      {"CuSO4.5[H2O]", {"O|4.5|CuSO4|5[H2O]"}},
+      {"C" + std::string(200, '1') + ".5H",
+       {"C|" + std::string(200, '1') + ".5|" + std::string(kSkippedTextKept, '1') + "|5H"}},
+      {"C1.5", {}},
+      {"C1.5+H", {}},
+      {"C1.05H", {}},
+      {"C.5H", {}},
+      {"C1.H", {}},
+      {"C1.2.3H", {}},
+      {"CuSO4\u00B75H2O", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    TCHNExp exp;
+    std::string error;
+    TFormulaNotes notes;
+    ASSERT_TRUE(ParseFormula(exp, c.Formula, error, atoms, &notes)) << error;
+    std::vector<std::string> points;
+    for (const TPointCount& p : notes.PointCounts)
+      points.push_back(p.Symbol + "|" + p.Count + "|" + p.Before + "|" + p.After);
+    EXPECT_EQ(points, c.Points);
   }
 }
 

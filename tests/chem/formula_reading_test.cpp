@@ -68,8 +68,30 @@ TEST(ReadFormula, WeighsEveryBracketKindAndTheHydrateDot) {
        "5H2O)2",
        499.354},
       // the ASCII dot stays a decimal point: O 4.5, then H2O: 63.546 + 32.06 + 4.5 × 15.999
-      // + 18.015
-      {"CuSO4.5H2O", 185.6165},
+      // + 18.015; as a hydrate was likely meant, the note says how to write one
+      {"CuSO4.5H2O",
+       185.6165,
+       {"The formula was read as O4.5; for a hydrate write CuSO4\u00B75H2O."}},
+      // 2 × 22.99 + 12.011 + 3.10 × 15.999 + 2 × 1.008 + 15.999
+      {"Na2CO3.10H2O",
+       125.6029,
+       {"The formula was read as O3.10; for a hydrate write Na2CO3\u00B710H2O."}},
+      {"CuSO4.5(H2O)",
+       185.6165,
+       {"The formula was read as O4.5; for a hydrate write CuSO4\u00B75(H2O)."}},
+      // fractional counts that cannot be a hydrate: at the end, a leading zero, no whole part
+      {"C8H9NO1.5", 8 * 12.011 + 9 * 1.008 + 14.007 + 1.5 * 15.999},
+      {"C1.05H2", 1.05 * 12.011 + 2 * 1.008},
+      {"C1.2.3H", 1.2 * 12.011 + 1.008},
+      // pasted text: subscript digits are counts, a byte-order mark and odd blanks are nothing
+      {"H\u2082O", 18.015},
+      {"C\u2086H\u2081\u2082O\u2086", 6 * 12.011 + 12 * 1.008 + 6 * 15.999},
+      {"(H\u2082O)\u2082", 36.03},
+      {"\uFEFFH2O", 18.015},
+      {"C6\u00A0H6", 78.114},
+      {"C6H6\u00A0", 78.114},
+      {"C\u20096H\u202F6", 78.114},
+      {"CuSO4\u00A0\u00B7\u20095H\u2082O", 249.677},
       // '*' ends the formula, and the note says what was left
       {"CuSO4*5H2O", 159.602, {"The formula was read up to \"CuSO4\"; \"*5H2O\" was not read."}},
       {"K4[Fe(CN)6]*3H2O",
