@@ -3,7 +3,6 @@
 // remembered between runs, and the button that copies the journal sentence of a suggestion.
 
 #include <QObject>
-#include <QRect>
 
 #include "fit/solvate_advisor.h"
 
@@ -17,11 +16,10 @@ class TAdviceControls : public QObject {
   Q_OBJECT
 
  public:
-  // Makes the fields in `fieldsParent` with their top left corner at `fields` and the button
-  // at `button` in `buttonParent`; the fields start with the texts remembered in `settings`
-  // (which must outlive the controls), else 0.4 and 0.1, and write them back at every change.
-  TAdviceControls(QWidget* fieldsParent, QPoint fields, QWidget* buttonParent, QRect button,
-                  QSettings& settings);
+  // Makes the labels, fields and button in `parent`, for its layouts to place; the fields
+  // start with the texts remembered in `settings` (which must outlive the controls), else 0.4
+  // and 0.1, and write them back at every change.
+  TAdviceControls(QWidget* parent, QSettings& settings);
 
   // The advice's options from the fields, read as typed numbers; a σ that is not above 0
   // leaves the advisor's default.

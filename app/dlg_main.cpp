@@ -10,9 +10,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,17 +43,16 @@
 #include "app/message_boxes.h"
 #include "app/solvent_settings.h"
 #include "app/url_label.h"
+#include "app/window_places.h"
 #include "fit/solvate_advisor.h"
 #include "isotope/mass_command.h"
 
 namespace {
 
-// A label sized to its text, with its top left corner at (x, y).
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+// A label for a layout to place.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = Make<QLabel>(parent, name);
   label->setText(text);
-  label->adjustSize();
-  label->move(x, y);
   return label;
 }
 
@@ -128,6 +129,9 @@ TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(pare
     ReplaceSolventRows(*rows);
     RememberedRows = true;
   }
+  // Laid out now, so that the window's least size is known before it is first shown.
+  layout()->activate();
+  RestoreWindowPlace(*Settings, "main", this, QSize(750, 450), {Splitter1});
   AppPath = FolderWithSlash(QFile::decodeName(places.DataFolder.c_str()));
   URLLabel1->SetURL(LinkAddress(AppPath));
   std::string problem;
@@ -137,6 +141,7 @@ TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(pare
 }
 
 TdlgMain::~TdlgMain() {
+  if (isVisible()) RememberPlace();
   Log.reset();
   Atoms = TAtomTable();
   ClearCandidates();
@@ -153,9 +158,9 @@ void TdlgMain::CreateControls() {
   setWindowTitle("Zelmora V.1.0");
   setWindowIcon(ApplicationIcon());
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setFont(FormFont());
-  setFixedSize(750, 450);
+  setSizeGripEnabled(true);
 
   auto* form = new QVBoxLayout(this);
   form->setContentsMargins(0, 0, 0, 0);
@@ -168,125 +173,37 @@ void TdlgMain::CreateControls() {
   Panel2 = MakePanel(Splitter1, "Panel2");
   Splitter1->addWidget(Panel1);
   Splitter1->addWidget(Panel2);
+  // The results take the width the window gains; the solvent list keeps its own.
   Splitter1->setStretchFactor(0, 1);
   Splitter1->setStretchFactor(1, 0);
-  Splitter1->setSizes({570, 175});
   Panel4 = MakePanel(this, "Panel4");
-  Panel4->setFixedHeight(16);
   form->addWidget(Splitter1, 1);
   form->addWidget(Panel4);
 
-  // The inputs and buttons, at their places in Panel1.
-  eEdit = Make<QLineEdit>(Panel1, "eEdit", QRect(3, 8, 322, 21));
-  eEdit->setPlaceholderText("Formula, e.g. C8H9NO");
-  // The labels of the observed values share the top of their edits (39); their text is
-  // centred on the edits' line, as the other labels are on theirs.
-  eC = Make<QLineEdit>(Panel1, "eC", QRect(65, 39, 39, 21));
-  eH = Make<QLineEdit>(Panel1, "eH", QRect(121, 39, 39, 21));
-  eN = Make<QLineEdit>(Panel1, "eN", QRect(177, 39, 39, 21));
-  Label4 = MakeLabel(Panel1, "Label4", "CHN obs.", 5, 39);
-  Label1 = MakeLabel(Panel1, "Label1", "C", 55, 39);
-  Label2 = MakeLabel(Panel1, "Label2", "H", 111, 39);
-  Label3 = MakeLabel(Panel1, "Label3", "N", 167, 39);
-  for (QLabel* label : {Label4, Label1, Label2, Label3}) {
-    label->setFixedHeight(21);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  bbCalcl = Make<QPushButton>(Panel1, "bbCalcl", QRect(224, 36, 103, 25));
-  bbCalcl->setText("Calculate CHN");
-  bbCalcl->setDefault(true);
-  Label5 = MakeLabel(Panel1, "Label5", "CHN calc.", 5, 74);
-  eCHN = Make<QLineEdit>(Panel1, "eCHN", QRect(64, 69, 232, 21));
-  eCHN->setReadOnly(true);
-  sbCopy = Make<QToolButton>(Panel1, "sbCopy", QRect(302, 68, 23, 22));
-  sbCopy->setAutoRaise(true);
-  sbCopy->setFocusPolicy(Qt::NoFocus);
-  sbCopy->setIcon(CopyIcon());
-  sbCopy->setToolTip("Copy to Clipboard");
-
-  GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1", QRect(368, 1, 153, 57));
-  GroupBox1->setTitle("Combined masses");
-  // "Within" and "Da": the field is a width in daltons; the table's "Threshold %" is another
-  // number, the pruning threshold.
-  // The box and the row below it share the space inside the frame, which starts below the
-  // title: "Use" at its top, the field at its bottom, the labels centred on the field.
-  const QRect inside = GroupBox1->contentsRect();
-  cbUseCombine = Make<QCheckBox>(GroupBox1, "cbUseCombine");
-  cbUseCombine->setText("Use");
-  cbUseCombine->setChecked(true);
-  cbUseCombine->adjustSize();
-  cbUseCombine->setGeometry(8, inside.top(), cbUseCombine->width(),
-                            std::min(cbUseCombine->height(), inside.height() - 21 - 1));
-  eThreshold = Make<QLineEdit>(GroupBox1, "eThreshold", QRect(65, inside.bottom() - 20, 41, 21));
-  eThreshold->setText("0.5");
-  Label6 = MakeLabel(GroupBox1, "Label6", "Within", 9, 0);
-  Label7 = MakeLabel(GroupBox1, "Label7", "Da", 113, 0);
-  for (QLabel* label : {Label6, Label7})
-    label->move(label->x(), eThreshold->geometry().center().y() - label->height() / 2);
-  bbCalcMass = Make<QPushButton>(Panel1, "bbCalcMass", QRect(418, 58, 103, 25));
-  bbCalcMass->setText("Calculate Mass");
-
-  // The result memo fills Panel3, which sits at the bottom of Panel1.
-  auto* panel1Layout = new QVBoxLayout(Panel1);
-  panel1Layout->setContentsMargins(1, 1, 1, 1);
-  panel1Layout->setSpacing(0);
-  Panel3 = MakePanel(Panel1, "Panel3");
-  Panel3->setFixedHeight(325);
-  panel1Layout->addStretch(1);
-  panel1Layout->addWidget(Panel3);
-  auto* panel3Layout = new QVBoxLayout(Panel3);
-  panel3Layout->setContentsMargins(1, 1, 1, 1);
-  mMemo = Make<QPlainTextEdit>(Panel3, "mMemo");
-  mMemo->setFont(MemoFont());
-  mMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mMemo->setWordWrapMode(QTextOption::NoWrap);
-  mMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  mMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // Tab moves on to the next control; the results are never typed into.
-  mMemo->setTabChangesFocus(true);
-  panel3Layout->addWidget(mMemo);
-  TakeAnyLength({eEdit, eC, eH, eN, eThreshold, eCHN});
-  // Dragging the splitter stops before it covers a control of either panel.
-  Panel1->setMinimumWidth(std::max(GroupBox1->geometry().right(), bbCalcMass->geometry().right()) +
-                          4);
-
+  CreateInputs();
   CreateSolventList();
-  bbAdd = Make<QPushButton>(Panel2, "bbAdd", QRect(9, 337, 75, 25));
-  bbAdd->setText("Add");
-  bbAdd->setIcon(AddIcon());
-  // Inside the panel's bevel, which takes the last pixel column of its 175.
-  bbExit = Make<QPushButton>(Panel2, "bbExit", QRect(96, 400, 75, 25));
-  bbExit->setText("Close");
-  bbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  Panel2->setMinimumWidth(bbExit->geometry().right() + 5);
-  AdviceControls =
-      new TAdviceControls(Panel2, QPoint(9, 369), Panel1, QRect(330, 67, 82, 24), *Settings);
+  CreateStatusBar();
+  Splitter1->setSizes({570, 175});
 
-  auto* panel4Layout = new QHBoxLayout(Panel4);
-  panel4Layout->setContentsMargins(1, 1, 1, 1);
-  panel4Layout->addStretch(1);
-  URLLabel1 = Make<TURLLabel>(Panel4, "URLLabel1");
-  URLLabel1->setFixedSize(173, 14);
-  URLLabel1->SetCaption(LinkText() + QString(30, ' '));
-  URLLabel1->setText(URLLabel1->GetCaption());
-  URLLabel1->SetAnimate(true);
-  URLLabel1->SetDelay(500);
-  panel4Layout->addWidget(URLLabel1);
-
-  setTabOrder(eEdit, eC);
-  setTabOrder(eC, eH);
-  setTabOrder(eH, eN);
-  setTabOrder(eN, bbCalcl);
-  setTabOrder(bbCalcl, eCHN);
-  setTabOrder(eCHN, cbUseCombine);
-  setTabOrder(cbUseCombine, eThreshold);
-  setTabOrder(eThreshold, bbCalcMass);
-  setTabOrder(bbCalcMass, mMemo);
-  setTabOrder(mMemo, lvAdds);
-  setTabOrder(lvAdds, bbAdd);
-  setTabOrder(bbAdd, AdviceControls->eTolerance);
-  setTabOrder(AdviceControls->eTolerance, AdviceControls->eSigma);
-  setTabOrder(AdviceControls->eSigma, bbExit);
+  // The order of the layout: the inputs row by row, the results, the solvent list and its
+  // controls, the link.
+  QWidget* const order[] = {eEdit,
+                            eC,
+                            eH,
+                            eN,
+                            bbCalcl,
+                            eCHN,
+                            AdviceControls->bbCopyAnal,
+                            cbUseCombine,
+                            eThreshold,
+                            bbCalcMass,
+                            mMemo,
+                            lvAdds,
+                            bbAdd,
+                            AdviceControls->eTolerance,
+                            AdviceControls->eSigma,
+                            bbExit};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   Bind(bbCalcl, &QPushButton::clicked, &TdlgMain::bbCalclClick);
   Bind(bbCalcMass, &QPushButton::clicked, &TdlgMain::bbCalcMassClick);
@@ -306,14 +223,186 @@ void TdlgMain::CreateControls() {
           [this] { Guarded([this] { URLLabel1OpenFailed(); }); });
 }
 
+void TdlgMain::CreateInputs() {
+  auto* panel1Layout = new QVBoxLayout(Panel1);
+  panel1Layout->setContentsMargins(3, 1, 3, 1);
+  panel1Layout->setSpacing(6);
+
+  // The formula, and below it the observed values with Calculate CHN; the combining group at
+  // the right. The width the window gains goes between them.
+  auto* topRow = new QHBoxLayout;
+  topRow->setSpacing(0);
+  panel1Layout->addLayout(topRow);
+  auto* formulaColumn = new QVBoxLayout;
+  formulaColumn->setContentsMargins(0, 6, 0, 0);
+  formulaColumn->setSpacing(6);
+  topRow->addLayout(formulaColumn);
+  eEdit = Make<QLineEdit>(Panel1, "eEdit");
+  eEdit->setPlaceholderText("Formula, e.g. C8H9NO");
+  eEdit->setMinimumWidth(322);
+  formulaColumn->addWidget(eEdit);
+
+  ObservedRow = new QHBoxLayout;
+  ObservedRow->setSpacing(0);
+  formulaColumn->addLayout(ObservedRow);
+  Label4 = MakeLabel(Panel1, "Label4", "CHN obs.");
+  Label4->setMinimumWidth(50);
+  ObservedRow->addWidget(Label4);
+  const auto observed = [this](const char* labelName, const char* text, const char* editName,
+                               QLabel*& label, QLineEdit*& edit) {
+    label = MakeLabel(Panel1, labelName, text);
+    label->setMinimumWidth(10);
+    edit = Make<QLineEdit>(Panel1, editName);
+    edit->setFixedWidth(39);
+    ObservedRow->addWidget(label);
+    ObservedRow->addWidget(edit);
+    ObservedRow->addSpacing(7);
+  };
+  observed("Label1", "C", "eC", Label1, eC);
+  observed("Label2", "H", "eH", Label2, eH);
+  observed("Label3", "N", "eN", Label3, eN);
+  ObservedRow->addStretch(1);
+  bbCalcl = Make<QPushButton>(Panel1, "bbCalcl");
+  bbCalcl->setText("Calculate CHN");
+  bbCalcl->setDefault(true);
+  bbCalcl->setFixedSize(103, 25);
+  ObservedRow->addWidget(bbCalcl);
+
+  topRow->addStretch(1);
+  topRow->addSpacing(40);
+  GroupBox1 = Make<QGroupBox>(Panel1, "GroupBox1");
+  GroupBox1->setTitle("Combined masses");
+  GroupBox1->setFixedWidth(153);
+  GroupBox1->setMinimumHeight(57);
+  // "Within" and "Da": the field is a width in daltons; the table's "Threshold %" is another
+  // number, the pruning threshold.
+  auto* combining = new QGridLayout(GroupBox1);
+  combining->setContentsMargins(8, 0, 8, 3);
+  combining->setHorizontalSpacing(6);
+  combining->setVerticalSpacing(1);
+  cbUseCombine = Make<QCheckBox>(GroupBox1, "cbUseCombine");
+  cbUseCombine->setText("Use");
+  cbUseCombine->setChecked(true);
+  combining->addWidget(cbUseCombine, 0, 0, 1, 3);
+  Label6 = MakeLabel(GroupBox1, "Label6", "Within");
+  eThreshold = Make<QLineEdit>(GroupBox1, "eThreshold");
+  eThreshold->setText("0.5");
+  eThreshold->setFixedWidth(41);
+  Label7 = MakeLabel(GroupBox1, "Label7", "Da");
+  combining->addWidget(Label6, 1, 0);
+  combining->addWidget(eThreshold, 1, 1);
+  combining->addWidget(Label7, 1, 2);
+  combining->setColumnStretch(3, 1);
+  topRow->addWidget(GroupBox1, 0, Qt::AlignTop);
+
+  // The calculated line with its two copy buttons, and the commands at the right.
+  auto* calculatedRow = new QHBoxLayout;
+  calculatedRow->setSpacing(5);
+  panel1Layout->addLayout(calculatedRow);
+  Label5 = MakeLabel(Panel1, "Label5", "CHN calc.");
+  Label5->setMinimumWidth(Label4->minimumWidth() + Label1->minimumWidth());
+  calculatedRow->addWidget(Label5);
+  eCHN = Make<QLineEdit>(Panel1, "eCHN");
+  eCHN->setReadOnly(true);
+  eCHN->setMinimumWidth(232);
+  calculatedRow->addWidget(eCHN);
+  sbCopy = Make<QToolButton>(Panel1, "sbCopy");
+  sbCopy->setFixedSize(23, 22);
+  sbCopy->setAutoRaise(true);
+  sbCopy->setFocusPolicy(Qt::NoFocus);
+  sbCopy->setIcon(CopyIcon());
+  sbCopy->setToolTip("Copy to Clipboard");
+  calculatedRow->addWidget(sbCopy);
+  AdviceControls = new TAdviceControls(Panel1, *Settings);
+  calculatedRow->addWidget(AdviceControls->bbCopyAnal);
+  calculatedRow->addStretch(1);
+  CommandsRow = new QHBoxLayout;
+  CommandsRow->setSpacing(5);
+  bbCalcMass = Make<QPushButton>(Panel1, "bbCalcMass");
+  bbCalcMass->setText("Calculate Mass");
+  bbCalcMass->setFixedSize(103, 25);
+  CommandsRow->addWidget(bbCalcMass);
+  calculatedRow->addLayout(CommandsRow);
+  for (QLabel* label : {Label4, Label1, Label2, Label3, Label5}) {
+    label->setFixedHeight(21);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+
+  // The results below the inputs take the height the window gains.
+  Panel3 = MakePanel(Panel1, "Panel3");
+  panel1Layout->addWidget(Panel3, 1);
+  auto* panel3Layout = new QVBoxLayout(Panel3);
+  panel3Layout->setContentsMargins(1, 1, 1, 1);
+  mMemo = Make<QPlainTextEdit>(Panel3, "mMemo");
+  mMemo->setFont(MemoFont());
+  mMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mMemo->setWordWrapMode(QTextOption::NoWrap);
+  mMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mMemo->setMinimumHeight(80);
+  // Tab moves on to the next control; the results are never typed into.
+  mMemo->setTabChangesFocus(true);
+  panel3Layout->addWidget(mMemo);
+  TakeAnyLength({eEdit, eC, eH, eN, eThreshold, eCHN});
+}
+
+void TdlgMain::CreateStatusBar() {
+  Panel4->setMinimumHeight(16);
+  auto* panel4Layout = new QHBoxLayout(Panel4);
+  panel4Layout->setContentsMargins(4, 1, 16, 1);
+  panel4Layout->setSpacing(8);
+  lStatus = Make<QLabel>(Panel4, "lStatus");
+  lStatus->setTextFormat(Qt::PlainText);
+  panel4Layout->addWidget(lStatus, 1);
+  URLLabel1 = Make<TURLLabel>(Panel4, "URLLabel1");
+  // The link reads whole and stands still: a text that scrolls is cut mid-word most of the
+  // time and draws the eye from the results.
+  URLLabel1->SetCaption(LinkText());
+  URLLabel1->SetDelay(500);
+  URLLabel1->SetAnimate(false);
+  URLLabel1->setFixedSize(URLLabel1->fontMetrics().horizontalAdvance(LinkText()) + 4, 14);
+  URLLabel1->setToolTip("Open the user guide in a browser");
+  panel4Layout->addWidget(URLLabel1);
+}
+
 void TdlgMain::CreateSolventList() {
   auto* panel2Layout = new QVBoxLayout(Panel2);
-  panel2Layout->setContentsMargins(1, 1, 1, 1);
-  panel2Layout->setSpacing(0);
+  panel2Layout->setContentsMargins(1, 1, 1, 4);
+  panel2Layout->setSpacing(6);
   lvAdds = Make<QTableWidget>(Panel2, "lvAdds");
-  lvAdds->setFixedHeight(332);
-  panel2Layout->addWidget(lvAdds);
-  panel2Layout->addStretch(1);
+  lvAdds->setMinimumHeight(120);
+  panel2Layout->addWidget(lvAdds, 1);
+
+  auto* addRow = new QHBoxLayout;
+  addRow->setContentsMargins(8, 0, 4, 0);
+  bbAdd = Make<QPushButton>(Panel2, "bbAdd");
+  bbAdd->setText("Add");
+  bbAdd->setIcon(AddIcon());
+  bbAdd->setFixedSize(75, 25);
+  addRow->addWidget(bbAdd);
+  addRow->addStretch(1);
+  panel2Layout->addLayout(addRow);
+
+  auto* adviceRow = new QHBoxLayout;
+  adviceRow->setContentsMargins(8, 0, 4, 0);
+  adviceRow->setSpacing(2);
+  adviceRow->addWidget(AdviceControls->Label8);
+  adviceRow->addWidget(AdviceControls->eTolerance);
+  adviceRow->addSpacing(10);
+  adviceRow->addWidget(AdviceControls->Label9);
+  adviceRow->addWidget(AdviceControls->eSigma);
+  adviceRow->addStretch(1);
+  panel2Layout->addLayout(adviceRow);
+
+  auto* closeRow = new QHBoxLayout;
+  closeRow->setContentsMargins(8, 0, 4, 0);
+  closeRow->addStretch(1);
+  bbExit = Make<QPushButton>(Panel2, "bbExit");
+  bbExit->setText("Close");
+  bbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  bbExit->setFixedSize(75, 25);
+  closeRow->addWidget(bbExit);
+  panel2Layout->addLayout(closeRow);
 
   lvAdds->setColumnCount(2);
   lvAdds->setHorizontalHeaderLabels({"Name", "Composition"});
@@ -400,6 +489,15 @@ void TdlgMain::SetEveryCheck(bool (*state)(bool checked)) {
 void TdlgMain::ClearCandidates() {
   Candidates.clear();
   Advice = {};
+}
+
+void TdlgMain::RememberPlace() {
+  RememberWindowPlace(*Settings, "main", this, {Splitter1});
+}
+
+void TdlgMain::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) Guarded([this] { RememberPlace(); });
+  QDialog::hideEvent(event);
 }
 
 void TdlgMain::showEvent(QShowEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 // TdlgMain: the main window. The formula and the observed C, H and N percentages, the two
 // commands (Calculate CHN, the default button, so Enter in any edit field runs it; Calculate
-// Mass), the result memo, the solvent list with its commands, and the scrolling link.
+// Mass), the result memo, the solvent list with its commands, and a status bar with its note
+// and the link to the user guide. The window resizes: the memo and the solvent list take the
+// room it gains, and its size and division are remembered.
 //
 // The window owns the element table, the candidates of the last Calculate CHN run and the log
 // (log.data beside the element table).
@@ -24,12 +26,14 @@ class TAdviceControls;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
+class QHideEvent;
 class QKeyEvent;
 class QSplitter;
 class QTableWidget;
@@ -61,6 +65,8 @@ class TdlgMain : public QDialog {
   QSplitter* Splitter1;
   QFrame* Panel2;
   QFrame* Panel4;
+  // The status bar's note (what was copied, undone or replaced), left of the link.
+  QLabel* lStatus;
   QLineEdit* eEdit;
   QLabel* Label4;
   QLabel* Label1;
@@ -69,6 +75,9 @@ class TdlgMain : public QDialog {
   QLineEdit* eH;
   QLabel* Label3;
   QLineEdit* eN;
+  // The row of the observed values, which ends in Calculate CHN; the row of Calculate Mass.
+  QHBoxLayout* ObservedRow;
+  QHBoxLayout* CommandsRow;
   QPushButton* bbCalcl;
   QLabel* Label5;
   QLineEdit* eCHN;
@@ -109,6 +118,8 @@ class TdlgMain : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Remembers the window's size and division for the next start.
+  void hideEvent(QHideEvent* event) override;
   // Esc does not close the main window (a dialog's default).
   void keyPressEvent(QKeyEvent* event) override;
   // Space in the solvent list toggles the current row's box, whichever cell is current.
@@ -116,7 +127,9 @@ class TdlgMain : public QDialog {
 
  private:
   void CreateControls();
+  void CreateInputs();
   void CreateSolventList();
+  void CreateStatusBar();
   // Binds a signal of `sender` to a handler of this window, run through Guarded.
   template <class TSender, class TSignal>
   void Bind(TSender* sender, TSignal signal, void (TdlgMain::*handler)());
@@ -125,6 +138,7 @@ class TdlgMain : public QDialog {
   void InsertSolventRow(const TSolventRow& row);
   void SetEveryCheck(bool (*state)(bool checked));
   void ClearCandidates();
+  void RememberPlace();
 
   void FormShow();
   void bbCalclClick();

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -22,17 +23,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSplitter>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/message_boxes.h"
+#include "app/solvent_settings.h"
+#include "app/window_places.h"
 #include "chem/numbers.h"
 
 namespace {
@@ -62,6 +68,17 @@ void KeepRoundTicks(QValueAxis* axis) {
   axis->setTickType(QValueAxis::TicksDynamic);
   QObject::connect(axis, &QValueAxis::rangeChanged, axis, place);
   place(axis->min(), axis->max());
+}
+
+// "Isotope Pattern - C8H9NO", and with an ion "Isotope Pattern - C8H9NO, [M+H]+".
+QString PatternTitle(const std::string& formula, const TMassResult& result) {
+  QString title = QStringLiteral("Isotope Pattern");
+  const QString typed = QString::fromStdString(formula).simplified();
+  if (typed.isEmpty()) return title;
+  title += " - " + typed;
+  if (!result.Spectrum.Ion.Neutral())
+    title += ", " + QString::fromStdString(result.Spectrum.Ion.Text());
+  return title;
 }
 
 }  // namespace
@@ -122,7 +139,8 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgMass");
   setWindowTitle("Isotope Pattern");
   setFont(FormFont());
-  setFixedSize(520, 505);
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+  setSizeGripEnabled(true);
   setModal(true);
 
   auto* form = new QVBoxLayout(this);
@@ -205,9 +223,27 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
 
   Splitter1->addWidget(cChart);
   Splitter1->addWidget(Panel1);
+  // The chart takes the height the window gains; both keep enough to be read.
   Splitter1->setStretchFactor(0, 1);
   Splitter1->setStretchFactor(1, 0);
+  cChart->setMinimumHeight(120);
+  mMemo->setMinimumHeight(48);
   Splitter1->setSizes({304, 123});
+
+  auto* closeRow = new QHBoxLayout;
+  closeRow->setContentsMargins(4, 4, 18, 4);
+  closeRow->addStretch(1);
+  bbClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", this);
+  bbClose->setObjectName("bbClose");
+  bbClose->setFixedSize(75, 25);
+  bbClose->setAutoDefault(false);
+  closeRow->addWidget(bbClose);
+  form->addLayout(closeRow);
+  connect(bbClose, &QPushButton::clicked, this, &QDialog::accept);
+
+  layout()->activate();
+  std::unique_ptr<QSettings> settings = OpenSettings();
+  RestoreWindowPlace(*settings, "pattern", this, QSize(520, 505), {Splitter1});
 
   connect(cChart, &TPatternChart::undoZoomRequested, this,
           [this] { Guarded([this] { cChartDblClick(); }); });
@@ -323,12 +359,27 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
           [this] { Guarded([&] { QApplication::clipboard()->setText(Sentence_); }); });
 }
 
+TdlgMass::~TdlgMass() {
+  if (isVisible()) RememberPlace();
+}
+
+void TdlgMass::RememberPlace() {
+  std::unique_ptr<QSettings> settings = OpenSettings();
+  RememberWindowPlace(*settings, "pattern", this, {Splitter1});
+}
+
+void TdlgMass::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) Guarded([this] { RememberPlace(); });
+  QDialog::hideEvent(event);
+}
+
 void TdlgMass::SetCommand(const TMassInput& input, TMassCommand command) {
   Input_ = input;
   Command_ = std::move(command);
 }
 
 void TdlgMass::ShowResult(const TMassResult& result) {
+  setWindowTitle(PatternTitle(Input_.Formula, result));
   QList<QPointF> peaks;
   peaks.reserve(static_cast<qsizetype>(result.Points.size()));
   for (const TChartPoint& point : result.Points) peaks.append({point.Mass, point.Intensity});

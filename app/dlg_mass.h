@@ -25,6 +25,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -72,13 +73,17 @@ class TdlgMass : public QDialog {
   Q_OBJECT
 
  public:
+  // Opens at the size and division the user last left it (520 × 505 the first time).
   explicit TdlgMass(QWidget* parent = nullptr);
+  // Remembers the size and division while the window is still shown.
+  ~TdlgMass() override;
 
   // The input the pattern was calculated from and the command that calculates it: the ion,
   // found m/z and profile controls run it again with `input` and their own values.
   void SetCommand(const TMassInput& input, TMassCommand command);
-  // Shows a result that has a pattern: the table (the molecule's masses, then the command's
-  // lines), the sticks, the profile, the mass axis ("mass" or "m/z") and its range, the ppm.
+  // Shows a result that has a pattern: the title (the formula and the ion), the table (the
+  // molecule's masses, then the command's lines), the sticks, the profile, the mass axis ("mass" or
+  // "m/z") and its range, the ppm.
   void ShowResult(const TMassResult& result);
   // Calculates with the controls' values and shows the result; a refusal (a malformed ion) is
   // shown in lStatus and leaves the last pattern.
@@ -117,8 +122,13 @@ class TdlgMass : public QDialog {
   QValueAxis* LeftAxis;
   QFrame* Panel1;
   QPlainTextEdit* mMemo;
+  QPushButton* bbClose;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  void RememberPlace();
   void CreateControls(QVBoxLayout* form);
   void cChartDblClick();
   void SaveAs(const QString& caption, const QString& filter, const QString& suffix,

@@ -19,10 +19,12 @@
 #include <QToolTip>
 
 #include "../cli/run_cli.h"
+#include "app/advice_controls.h"
 #include "app/dlg_add_mol.h"
 #include "app/dlg_mass.h"
 #include "app/fonts.h"
 #include "app/icons.h"
+#include "app/url_label.h"
 #include "chem/chn_command.h"
 #include "fit/solvate_advisor.h"
 #include "ui_driver.h"
@@ -274,7 +276,6 @@ TEST_F(MainWindowUseTest, AFormulaOfFortyThousandAtomsIsPastedWhole) {
 }
 
 TEST_F(MainWindowUseTest, TheSplitterNeverCoversAControl) {
-  const QRect panel1Needs = Window->GroupBox1->geometry().united(Window->bbCalcMass->geometry());
   for (const int by : {-600, 600}) {
     SCOPED_TRACE(by);
     // Drag the handle far to the left or the right.
@@ -286,11 +287,59 @@ TEST_F(MainWindowUseTest, TheSplitterNeverCoversAControl) {
     QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(by, 0));
     QTest::qWait(10);
     // Every control of each panel lies inside the panel's bevel.
+    const QRect panel1Needs = Window->GroupBox1->geometry().united(Window->bbCalcMass->geometry());
     EXPECT_TRUE(Window->Panel1->contentsRect().contains(panel1Needs)) << Window->Panel1->width();
     EXPECT_TRUE(Window->Panel2->contentsRect().contains(Window->bbExit->geometry()))
         << Window->Panel2->width();
     EXPECT_TRUE(Window->Panel2->contentsRect().contains(Window->bbAdd->geometry()));
   }
+}
+
+// Every named control of `window` that is meant to be seen is shown and lies whole inside
+// its parent.
+void ExpectEveryControlInside(const QWidget* window) {
+  for (const QWidget* child : window->findChildren<QWidget*>()) {
+    if (child->objectName().isEmpty() || child->isWindow() || child->isHidden()) continue;
+    SCOPED_TRACE(child->objectName().toStdString());
+    EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry()))
+        << child->geometry().right() << " " << child->parentWidget()->width();
+  }
+}
+
+TEST_F(MainWindowUseTest, TheWindowOpensAtItsSizeAndTheResultsTakeWhatItGains) {
+  EXPECT_EQ(Window->size(), QSize(750, 450));
+  EXPECT_FALSE(Window->minimumSize() == Window->maximumSize());
+  ExpectEveryControlInside(Window.get());
+  const QSize memo = Window->mMemo->size();
+  const QSize list = Window->lvAdds->size();
+  const QSize formula = Window->eEdit->size();
+
+  Window->resize(1100, 700);
+  ASSERT_TRUE(WaitUntil([&] { return Window->mMemo->width() > memo.width(); }));
+  EXPECT_EQ(Window->mMemo->width(), memo.width() + 350);
+  EXPECT_EQ(Window->mMemo->height(), memo.height() + 250);
+  EXPECT_EQ(Window->lvAdds->height(), list.height() + 250);
+  EXPECT_EQ(Window->eEdit->size(), formula);
+  ExpectEveryControlInside(Window.get());
+  // The memo never wraps: a long line scrolls.
+  EXPECT_EQ(Window->mMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+  // The size and the division are there at the next start.
+  Window->Splitter1->setSizes({800, 295});
+  const QList<int> sizes = Window->Splitter1->sizes();
+  Window.reset();
+  Window = std::make_unique<TdlgMain>(Folder.Path());
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  EXPECT_EQ(Window->size(), QSize(1100, 700));
+  EXPECT_EQ(Window->Splitter1->sizes(), sizes);
+}
+
+TEST_F(MainWindowUseTest, TheLinkAndTheStatusNoteShareTheBottomPanel) {
+  EXPECT_TRUE(Window->Panel4->geometry().contains(
+      Window->URLLabel1->geometry().translated(Window->Panel4->pos())));
+  EXPECT_EQ(Window->Panel4->y() + Window->Panel4->height(), Window->height());
+  EXPECT_GE(Window->URLLabel1->x(), Window->lStatus->geometry().right());
 }
 
 TEST_F(MainWindowUseTest, TheUseBoxSitsInsideItsGroupClearOfTheRowBelow) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ TEST_F(CalculateMassTest, OneIsotopeGivesOnePeakAtTheSumOfItsMasses) {
   bool opened = false;
   AnswerModal<TdlgMass>([&](TdlgMass* window) {
     opened = true;
-    EXPECT_EQ(window->windowTitle(), "Isotope Pattern");
+    EXPECT_EQ(window->windowTitle(), "Isotope Pattern - F2");
     EXPECT_EQ(window->size(), QSize(520, 505));
     // The molecule's masses come first: 2 × 18.998403, and the table's atomic mass 18.998 twice.
     EXPECT_EQ(Lines(window),
@@ -137,6 +138,32 @@ TEST_F(CalculateMassTest, TheWindowShowsTheCommandsPatternAndADoubleClickUndoesA
     window->reject();
   });
   Run("CH4");
+}
+
+// The window opens at 520 x 505, named after its formula and ion; made larger, the chart takes
+// the room; the Close button closes it, and the next one opens at the size it was left at.
+TEST_F(CalculateMassTest, TheWindowIsNamedResizedClosedAndRemembered) {
+  QSize chart;
+  AnswerModal<TdlgMass>([&](TdlgMass* window) {
+    EXPECT_EQ(window->windowTitle(), "Isotope Pattern - C8H9NO");
+    EXPECT_EQ(window->size(), QSize(520, 505));
+    chart = window->cChart->size();
+    window->cbIon->setCurrentText("[M+H]+");
+    window->Recalculate();
+    EXPECT_EQ(window->windowTitle(), "Isotope Pattern - C8H9NO, [M+H]+");
+    window->resize(800, 700);
+    EXPECT_TRUE(WaitUntil([&] { return window->cChart->width() > chart.width(); }));
+    EXPECT_EQ(window->cChart->size(), chart + QSize(280, 195));
+    EXPECT_TRUE(window->rect().contains(window->bbClose->geometry()));
+    QTest::mouseClick(window->bbClose, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+  });
+  Run("C8H9NO");
+  AnswerModal<TdlgMass>([&](TdlgMass* window) {
+    EXPECT_EQ(window->size(), QSize(800, 700));
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  Run("C8H9NO");
 }
 
 TEST_F(CalculateMassTest, ARefusedFormulaWritesItsLineToTheMainMemoAndOpensNoWindow) {

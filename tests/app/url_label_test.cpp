@@ -93,20 +93,19 @@ TEST(URLLabel, TheTimerStepsEveryDelay) {
   EXPECT_EQ(label.text(), "ABCD");
 }
 
-TEST(URLLabel, TheMainWindowsLinkSaysWhatItOpens) {
+TEST(URLLabel, TheMainWindowsLinkSaysWhatItOpensWholeAndStill) {
   TAppFolder folder;
   TdlgMain window(folder.Path());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   TURLLabel& label = *window.URLLabel1;
   const QString text =
-      QString(QStringLiteral(ZELMORA_WEB_PAGE).isEmpty() ? "User guide" : "Zelmora web page") +
-      QString(30, ' ');
+      QStringLiteral(ZELMORA_WEB_PAGE).isEmpty() ? "User guide" : "Zelmora web page";
   EXPECT_EQ(label.GetCaption(), text);
   EXPECT_EQ(label.text(), text);
-  EXPECT_TRUE(label.Animate());
-  EXPECT_EQ(label.GetDelay(), 500);
-  label.SetAnimate(false);  // steps by hand from here
-  Step(label);
-  EXPECT_EQ(label.text(), text + text.left(1));
+  EXPECT_FALSE(label.Animate());
+  // The whole text fits the label.
+  EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(text));
 }
 
 TEST(URLLabel, AClickOpensTheURLAndAFailureIsNotReported) {

@@ -1,0 +1,43 @@
+#include "app/window_places.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QWidget>
+
+namespace {
+
+QString GeometryKey(const QString& key) {
+  return "windows/" + key + "/geometry";
+}
+
+QString SplitterKey(const QString& key, int index) {
+  return "windows/" + key + "/splitter" + QString::number(index);
+}
+
+}  // namespace
+
+void RestoreWindowPlace(QSettings& settings, const QString& key, QWidget* window, QSize fallback,
+                        std::initializer_list<QSplitter*> splitters) {
+  const QByteArray geometry = settings.value(GeometryKey(key)).toByteArray();
+  if (geometry.isEmpty() || !window->restoreGeometry(geometry)) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      fallback = fallback.boundedTo(screen->availableSize());
+    window->resize(fallback.expandedTo(window->minimumSizeHint()));
+  }
+  int index = 0;
+  for (QSplitter* splitter : splitters) {
+    const QByteArray state = settings.value(SplitterKey(key, index++)).toByteArray();
+    if (!state.isEmpty()) splitter->restoreState(state);
+  }
+}
+
+void RememberWindowPlace(QSettings& settings, const QString& key, const QWidget* window,
+                         std::initializer_list<const QSplitter*> splitters) {
+  settings.setValue(GeometryKey(key), window->saveGeometry());
+  int index = 0;
+  for (const QSplitter* splitter : splitters)
+    settings.setValue(SplitterKey(key, index++), splitter->saveState());
+  settings.sync();
+}
