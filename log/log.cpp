@@ -1,5 +1,9 @@
 #include "log/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -22,38 +26,58 @@ TDebugExeption::TDebugExeption(const std::string& text) : Message_(text) {
 }
 
 TLog::TLog(std::string fileName) : FileName_(std::move(fileName)) {
-  File_ = std::fopen(FileName_.c_str(), "a+");
-  if (File_ == nullptr) Error("Cannot create/update log file!");
+  Open();
+  if (!IsOpen()) Error("Cannot create/update log file!");
 }
 
 TLog::TLog(std::string fileName, TQuiet) : FileName_(std::move(fileName)) {
-  File_ = std::fopen(FileName_.c_str(), "a+");
+  Open();
 }
 
 TLog::~TLog() {
-  if (File_ != nullptr) std::fclose(File_);
+  if (File_ >= 0) ::close(File_);
+}
+
+void TLog::Open() {
+  File_ = ::open(FileName_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // Opened while a standard descriptor was closed, the log would take its number and receive
+  // what the program prints: move it above them.
+  if (File_ >= 0 && File_ <= STDERR_FILENO) {
+    const int moved = ::fcntl(File_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(File_);
+    File_ = moved;
+  }
+}
+
+void TLog::Append(const std::string& entries) {
+  if (File_ < 0) return;
+  // One write of the whole: with O_APPEND the kernel puts it at the end in one piece. Only a
+  // full disk or a file size limit writes less; the rest is then tried once more, which
+  // normally fails as well and is ignored.
+  std::size_t written = 0;
+  while (written < entries.size()) {
+    const ssize_t n = ::write(File_, entries.data() + written, entries.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    written += static_cast<std::size_t>(n);
+  }
 }
 
 void TLog::Write(const std::string& text) {
-  if (File_ == nullptr) return;
-  std::fputc('\n', File_);
-  std::fwrite(text.data(), 1, text.size(), File_);
-  std::fflush(File_);
-  // A failed write (a full disk) leaves the stream's error flag set; clear it so that the next
-  // entry is tried again instead of being refused for good.
-  std::clearerr(File_);
+  Append('\n' + text);
+}
+
+void TLog::Report(const char* heading, const std::string& text) {
+  Header_ = heading;
+  Append('\n' + Header_ + '\n' + text);
 }
 
 void TLog::Error(const std::string& text) {
-  Header_ = "Error Message:";
-  Write(Header_);
-  Write(text);
+  Report("Error Message:", text);
   ShowMessageBox(text, "Error", TBoxKind::Error);
 }
 
 void TLog::Raise(const std::string& text) {
-  Header_ = "Exeption Message:";
-  Write(Header_);
-  Write(text);
+  Report("Exeption Message:", text);
   throw TDebugExeption(text);
 }

@@ -3,9 +3,12 @@
 //
 // File format: every entry is a line break followed by its text and nothing after it, so a new
 // file starts with an empty line and the last line has no terminator until the next entry.
-// No time stamps, no tags: only the texts given. Each entry is flushed before the call returns.
+// No time stamps, no tags: only the texts given. Each entry is on disk before the call returns.
+//
+// The file is opened for appending and each report (its heading and its message) goes to the
+// file in one write, so that programs reporting at the same time never interleave their
+// entries and a program killed while reporting leaves both entries or neither.
 
-#include <cstdio>
 #include <string>
 
 #include "log/message_box.h"
@@ -39,25 +42,31 @@ class TLog {
   TLog(const TLog&) = delete;
   TLog& operator=(const TLog&) = delete;
 
-  // Appends one entry: a line break, then `text` exactly as given ('%' and '\' included), then
-  // flushes. Write errors (a full disk) are ignored. Nothing happens without an open file.
+  // Appends one entry: a line break, then `text` exactly as given ('%' and '\' included), in
+  // one write. Write errors (a full disk) are ignored. Nothing happens without an open file.
   void Write(const std::string& text);
 
-  // Logs "Error Message:" and `text` as two entries, then shows the box with caption "Error"
-  // (TBoxKind::Error) and returns.
+  // Logs "Error Message:" and `text` as two entries (one write), then shows the box with caption
+  // "Error" (TBoxKind::Error) and returns.
   void Error(const std::string& text);
 
-  // Logs "Exeption Message:" and `text`, then throws TDebugExeption(text), whose constructor
-  // shows the internal-failure box. Never returns.
+  // Logs "Exeption Message:" and `text` (one write), then throws TDebugExeption(text), whose
+  // constructor shows the internal-failure box. Never returns.
   [[noreturn]] void Raise(const std::string& text);
 
   const std::string& FileName() const { return FileName_; }
   // Heading of the last report ("Error Message:" or "Exeption Message:"), empty before any.
   const std::string& Header() const { return Header_; }
-  bool IsOpen() const { return File_ != nullptr; }
+  bool IsOpen() const { return File_ >= 0; }
 
  private:
+  void Open();
+  // Appends `entries` (each a line break and its text) with one write.
+  void Append(const std::string& entries);
+  // Sets Header_ and logs it and `text` together.
+  void Report(const char* heading, const std::string& text);
+
   std::string FileName_;
   std::string Header_;
-  std::FILE* File_ = nullptr;
+  int File_ = -1;  // the file's descriptor, never 0, 1 or 2; -1 without a file
 };

@@ -1,6 +1,8 @@
 #include "log/log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -113,6 +115,74 @@ TEST_F(LogTest, UnopenableFileReportsOnceAndLaterReportsStillShowBoxes) {
     EXPECT_THROW(log.Raise("x"), TDebugExeption);
   }
   EXPECT_FALSE(std::filesystem::exists(Folder / "missing"));
+}
+
+// Programs reporting at the same time: every heading is followed by its own message. Each
+// report is longer than a pipe's atomic write, and the writers are separate processes, each
+// with its own open file, as separate runs of the program are.
+TEST_F(LogTest, ConcurrentReportsLeaveOnlyWholeEntries) {
+  const auto path = Folder / "log.data";
+  constexpr int kWriters = 8;
+  constexpr int kReports = 300;
+  const std::string padding(5000, '.');
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      SetMessageBoxHook(nullptr);
+      TLog log(path.string());
+      for (int r = 0; r < kReports; ++r)
+        log.Error("writer " + std::to_string(w) + " report " + std::to_string(r) + padding);
+      ::_exit(0);
+    }
+    writers.push_back(pid);
+  }
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  const std::string text = ReadFile(path);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text[0], '\n');
+  std::vector<std::string> lines;
+  for (std::size_t begin = 1;;) {
+    const std::size_t end = text.find('\n', begin);
+    lines.push_back(text.substr(begin, end - begin));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 2u * kWriters * kReports);
+  std::vector<int> next(kWriters, 0);  // each writer's reports come in its own order
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    ASSERT_EQ(lines[i], "Error Message:") << "entry " << i;
+    int w = -1, r = -1;
+    ASSERT_EQ(std::sscanf(lines[i + 1].c_str(), "writer %d report %d", &w, &r), 2) << i;
+    ASSERT_TRUE(w >= 0 && w < kWriters);
+    EXPECT_EQ(r, next[w]++);
+    EXPECT_EQ(lines[i + 1],
+              "writer " + std::to_string(w) + " report " + std::to_string(r) + padding);
+  }
+}
+
+// A log opened while a standard descriptor is closed never takes its number.
+TEST_F(LogTest, TheLogNeverTakesAStandardDescriptor) {
+  const auto path = Folder / "log.data";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(STDOUT_FILENO);
+    TLog log(path.string());
+    log.Write("entry");
+    const bool stillClosed = ::fcntl(STDOUT_FILENO, F_GETFD) == -1;
+    ::_exit(log.IsOpen() && stillClosed ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(path), "\nentry");
 }
 
 }  // namespace
