@@ -12,6 +12,7 @@
 #include "app/guarded.h"
 #include "app/message_boxes.h"
 #include "app/zelmora_application.h"
+#include "log/standard_streams.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ std::optional<int> AnswerVersionOrHelp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: the X11 connection on a closed stderr would hang the window.
+  GuardStandardStreams();
   if (const std::optional<int> status = AnswerVersionOrHelp(argc, argv)) return *status;
   // A file size limit must make log writes fail, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);

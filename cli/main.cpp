@@ -14,6 +14,7 @@
 #include "cli/mass_cli.h"
 #include "cli/solvents_cli.h"
 #include "log/message_box.h"
+#include "log/standard_streams.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void TakeDecimalSeparatorFromLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  GuardStandardStreams();
   // A file size limit must make log writes fail, not end the program; a reader that went
   // away (zelmora-cli mass ... | head -1) ends it quietly, whatever the parent ignored.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -43,8 +45,15 @@ int main(int argc, char** argv) {
   DescribeProgram(program);
   const std::vector<TCommand> commands = {AddChnCommand(program), AddMassCommand(program),
                                           AddSolventsCommand(program)};
-  if (const std::optional<int> status = ParseArguments(program, argc, argv)) return *status;
-  for (const TCommand& command : commands)
-    if (command.App->parsed()) return command.Run();
-  return kExitUsage;
+  int status = kExitUsage;
+  if (const std::optional<int> answered = ParseArguments(program, argc, argv)) {
+    status = *answered;
+  } else {
+    for (const TCommand& command : commands)
+      if (command.App->parsed()) status = command.Run();
+  }
+  // What was printed without a command's own check (the help, the version) fails as a
+  // command's output does when stdout cannot take it.
+  if (!OutputSucceeded() && status == kExitOk) status = kExitInputError;
+  return status;
 }
