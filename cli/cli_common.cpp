@@ -1,5 +1,6 @@
 #include "cli/cli_common.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,9 @@
 #include <filesystem>
 
 #include "chem/pasted_text.h"
+#include "cli/line_reader.h"
 #include "log/log_place.h"
+#include "log/standard_streams.h"
 
 std::string AppPath() {
   std::error_code error;
@@ -48,6 +51,27 @@ bool OutputSucceeded() {
   return false;
 }
 
+namespace {
+
+// Whether someone may be waiting for each result as it comes: a terminal, a pipe or a socket.
+// A file gets the results in large writes instead.
+bool OutputIsWatched() {
+  static const bool watched = [] {
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0) return true;
+    return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISCHR(status.st_mode);
+  }();
+  return watched;
+}
+
+// After each result of a batch: false when stdout failed (said once, as OutputSucceeded does).
+bool ResultWritten() {
+  if (OutputIsWatched() || std::ferror(stdout)) return OutputSucceeded();
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile) {
   auto session = std::make_unique<TCliSession>();
   const std::string folder = AppPath();
@@ -68,14 +92,6 @@ std::unique_ptr<TCliSession> StartSession(const std::string& tableFile) {
 
 namespace {
 
-std::string ReadStandardInput() {
-  std::string text;
-  char buffer[65536];
-  std::size_t read;
-  while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, read);
-  return text;
-}
-
 std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -91,19 +107,34 @@ int ForEachFormula(const std::string& argument,
     const bool ok = one({argument, false, 0});
     return OutputSucceeded() && ok ? kExitOk : kExitInputError;
   }
-  // A byte-order mark (a file saved by a Windows editor) is not part of line 1.
-  const std::string whole = ReadStandardInput();
-  const std::string_view input = WithoutByteOrderMark(whole);
+  if (StandardStreamsAtStart().InputClosed) {
+    Complain("standard input is closed");
+    return kExitInputError;
+  }
+  TLineReader reader(STDIN_FILENO, kMaxBatchLineBytes);
   bool allOk = true;
-  std::size_t begin = 0;
-  for (std::size_t line = 1; begin < input.size(); ++line) {
-    std::size_t end = input.find('\n', begin);
-    if (end == std::string::npos) end = input.size();
-    const std::string_view text = Trimmed(input.substr(begin, end - begin));
-    begin = end + 1;
+  std::string line;
+  while (true) {
+    const TLineReader::TStatus status = reader.Next(line);
+    if (status == TLineReader::TStatus::End) break;
+    if (status == TLineReader::TStatus::Error) {
+      OutputSucceeded();
+      Complain(std::string("standard input: ") + std::strerror(reader.ErrorNumber()));
+      return kExitInputError;
+    }
+    const TFormulaItem item{std::string(), true, reader.LineNumber()};
+    if (status == TLineReader::TStatus::TooLong) {
+      ComplainAbout(item, "longer than " + std::to_string(kMaxBatchLineBytes) +
+                              " bytes; the line was not read");
+      allOk = false;
+      continue;
+    }
+    // A byte-order mark (a file saved by a Windows editor) is not part of line 1.
+    const std::string_view text =
+        Trimmed(reader.LineNumber() == 1 ? WithoutByteOrderMark(line) : std::string_view(line));
     if (text.empty()) continue;
-    if (!one({std::string(text), true, line})) allOk = false;
-    if (!OutputSucceeded()) return kExitInputError;
+    if (!one({std::string(text), true, reader.LineNumber()})) allOk = false;
+    if (!ResultWritten()) return kExitInputError;
   }
   return OutputSucceeded() && allOk ? kExitOk : kExitInputError;
 }

@@ -61,11 +61,18 @@ struct TFormulaItem {
   std::size_t Line = 0;
 };
 
+// The longest line of a batch (not counting its line end): 1 MiB.
+inline constexpr std::size_t kMaxBatchLineBytes = 1024 * 1024;
+
 // Runs `one` for the FORMULA argument: once with the argument itself, or, for "-", once per
-// non-blank line of standard input, in order. `one` returns false when the formula failed
-// (it has said why); the run goes on with the next line. Stops early when stdout failed.
-// Returns kExitOk when every formula succeeded and stdout took everything, kExitInputError
-// otherwise.
+// non-blank line of standard input, in order, each answered before the next is waited for
+// (stdout is flushed after each when it is a terminal or a pipe); one line is held at a time.
+// `one` returns false when the formula failed (it has said why); the run goes on with the
+// next line. A line longer than kMaxBatchLineBytes is refused ("line 7: longer than 1048576
+// bytes; the line was not read") and the run goes on. Stops early when stdout failed, and at
+// a read error on stdin ("standard input: Is a directory"); a stdin that was closed at the
+// start is "standard input is closed". Returns kExitOk when every formula succeeded and
+// stdout took everything, kExitInputError otherwise.
 int ForEachFormula(const std::string& argument,
                    const std::function<bool(const TFormulaItem&)>& one);
 

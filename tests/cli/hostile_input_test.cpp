@@ -75,14 +75,14 @@ TEST(HostileInput, Formulas) {
        "nested too deeply"},
       {"999 nested groups around 1 MB, each ending early",
        {"chn", "-"},
-       std::string(1000, '(') + std::string(1 << 20, 'C') +
+       std::string(1000, '(') + std::string((1 << 20) - 3000, 'C') +
            [] {
              std::string closing;
              for (int i = 0; i < 999; ++i) closing += ")+";
              return closing + ")";
            }(),
        0,
-       "Calculated (C1048576 ): "},
+       "Calculated (C1045576 ): "},
       {"25 000 crossed bracket pairs",
        {"chn", "-"},
        [] {

@@ -13,15 +13,7 @@ namespace {
 // A private copy of zelmora-cli with its element table, so that its log.data is the test's.
 class LogFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Folder_ = std::filesystem::temp_directory_path() /
-              ("zelmora_log_faults_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Folder_);
-    std::filesystem::create_directories(Folder_);
-    std::filesystem::copy_file(TestBinFolder() / "zelmora-cli", Folder_ / "zelmora-cli");
-    std::filesystem::copy_file(TestBinFolder() / "ptable.dat", Folder_ / "ptable.dat");
-  }
+  void SetUp() override { Folder_ = MakePrivateCliCopy("zelmora_log_faults"); }
   void TearDown() override { std::filesystem::remove_all(Folder_); }
 
   // A failing molecule check writes two log entries and shows its error box (on stderr).

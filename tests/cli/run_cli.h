@@ -3,6 +3,7 @@
 // printed and its exit status.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,6 +38,19 @@ inline std::string SlurpFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+// A fresh folder holding a copy of zelmora-cli and its element table, named after the running
+// test, so that the copy's log.data is the test's own. The caller removes it.
+inline std::filesystem::path MakePrivateCliCopy(const std::string& prefix) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      (prefix + "_" + std::to_string(::getpid()) + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(TestBinFolder() / "zelmora-cli", folder / "zelmora-cli");
+  std::filesystem::copy_file(TestBinFolder() / "ptable.dat", folder / "ptable.dat");
+  return folder;
 }
 
 // `program` defaults to the zelmora-cli beside the test; output goes through temporary files
