@@ -402,7 +402,9 @@ void TdlgMass::ShowResult(const TMassResult& result) {
   Sentence_ = spectrum.Hrms ? QString::fromStdString(spectrum.Hrms->Sentence) : QString();
   bbCopyHrms->setEnabled(spectrum.Hrms.has_value());
   if (spectrum.Hrms) {
-    ShowStatus(QString::fromStdString(spectrum.Hrms->Line), false);
+    std::string status = spectrum.Hrms->Line;
+    if (spectrum.FoundNote) status += ". " + *spectrum.FoundNote;
+    ShowStatus(QString::fromStdString(status), false);
   } else if (spectrum.FoundRefusal) {
     ShowStatus(QString::fromStdString(*spectrum.FoundRefusal), true);
   } else {

@@ -145,6 +145,10 @@ TJson MassJson(const std::string& formula, const TMassResult& result) {
   if (spectrum.Masses.Monoisotopic)
     json["monoisotopic_mass"] = RoundedToDecimals(*spectrum.Masses.Monoisotopic, 6);
   json["average_mass"] = RoundedToSignificant(spectrum.Masses.Average, 15);
+  if (!spectrum.Ion.Neutral()) json["average_mz"] = RoundedToDecimals(spectrum.Masses.AverageMz, 6);
+  if (spectrum.Masses.Mean) json["mean_mass"] = RoundedToDecimals(*spectrum.Masses.Mean, 6);
+  if (!spectrum.Ion.Neutral() && spectrum.Masses.MeanMz)
+    json["mean_mz"] = RoundedToDecimals(*spectrum.Masses.MeanMz, 6);
   if (spectrum.MostAbundant)
     json["most_abundant_mass"] = RoundedToDecimals(*spectrum.MostAbundant, 6);
   json["ion"] = spectrum.Ion.Text();
@@ -153,6 +157,10 @@ TJson MassJson(const std::string& formula, const TMassResult& result) {
   if (spectrum.Masses.MonoisotopicMz)
     json["mz"] = RoundedToDecimals(*spectrum.Masses.MonoisotopicMz, 6);
   if (spectrum.Hrms) {
+    json["found_ion"] = spectrum.FoundIon->Text();
+    json["found_ion_formula"] = spectrum.FoundIonFormula;
+    json["found_mz_calculated"] = RoundedToDecimals(*spectrum.FoundMz, 6);
+    if (spectrum.FoundNote) json["found_note"] = *spectrum.FoundNote;
     json["ppm"] = RoundedToDecimals(spectrum.Hrms->Ppm, 4);
     json["within_tolerance"] = spectrum.Hrms->Within;
     json["hrms"] = spectrum.Hrms->Sentence;

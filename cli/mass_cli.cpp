@@ -29,6 +29,8 @@ bool PrintMass(const TFormulaItem& item, const TMassResult& result, const TMassO
     PrintLine("# " + item.Text);
   }
   for (const std::string& note : result.Notes) ComplainAbout(item, note);
+  if (result.HasPattern() && result.Spectrum.FoundNote)
+    ComplainAbout(item, *result.Spectrum.FoundNote);
   if (!result.HasPattern()) {
     ComplainAbout(item, result.MainMemoLine ? *result.MainMemoLine : *result.Fault);
     return false;
@@ -74,12 +76,14 @@ void AddMassOptions(CLI::App& command, TMassOptions& options) {
   command
       .add_option("--ion", options.Ion,
                   "The pattern of this ion, masses as m/z: [M+H]+, [M+Na]+, [M-H]-,\n"
-                  "[M+2H]2+, [2M+H]+, [M+H-H2O]+ ... (default: the molecule M)")
+                  "[M+2H]2+, [2M+H]+, [M+H-H2O]+, [M]+. (or [M]+\xE2\x80\xA2) ...\n"
+                  "(default: the molecule M)")
       ->type_name("ION");
   command
       .add_option("--found", options.Found,
-                  "Found m/z: its error in ppm against the monoisotopic m/z, and the\n"
-                  "sentence that reports it (HRMS (ESI) m/z: ... Calcd for ...; Found ...)")
+                  "Found m/z: its error in ppm against the monoisotopic m/z of the ion, and\n"
+                  "the sentence that reports it (HRMS (ESI) m/z: ... Calcd for ...; Found ...);\n"
+                  "without --ion the ion is [M]+. for EI and [M+H]+ for any other source")
       ->type_name("MZ");
   command.add_option("--source", options.Source, "Ionisation named in the sentence (default ESI)")
       ->type_name("LABEL");

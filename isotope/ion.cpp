@@ -9,6 +9,8 @@
 namespace {
 
 constexpr std::string_view kUnicodeMinus = "\xE2\x88\x92";  // U+2212
+constexpr std::string_view kBullet = "\xE2\x80\xA2";        // U+2022, the radical's dot
+constexpr std::string_view kMiddleDot = "\xC2\xB7";         // U+00B7
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -20,7 +22,7 @@ bool IsSign(char c) {
   return c == '+' || c == '-';
 }
 
-// Blanks removed and every U+2212 read as '-'.
+// Blanks removed, every U+2212 read as '-' and every radical dot as '.'.
 std::string Normalized(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -28,6 +30,12 @@ std::string Normalized(std::string_view text) {
     if (text.substr(i, kUnicodeMinus.size()) == kUnicodeMinus) {
       out += '-';
       i += kUnicodeMinus.size() - 1;
+    } else if (text.substr(i, kBullet.size()) == kBullet) {
+      out += '.';
+      i += kBullet.size() - 1;
+    } else if (text.substr(i, kMiddleDot.size()) == kMiddleDot) {
+      out += '.';
+      i += kMiddleDot.size() - 1;
     } else if (text[i] != ' ') {
       out += text[i];
     }
@@ -68,12 +76,18 @@ class TIonReader {
     ++Pos_;
     int charges = 1;
     if (!Number(charges)) return std::nullopt;
+    ion.Radical = Peek() == '.';
+    if (ion.Radical) ++Pos_;
     if (!IsSign(Peek()))
       return Fail(
           "The charge must follow ']': its sign, with its number before it when it is "
           "more than 1, as in [M+H]+ or [M+2H]2+");
     ion.Charge = Peek() == '+' ? charges : -charges;
     ++Pos_;
+    if (!ion.Radical && Peek() == '.') {
+      ion.Radical = true;
+      ++Pos_;
+    }
     if (Pos_ < Text_.size())
       return Fail("Nothing may follow the charge of the ion: " + Text_.substr(Pos_));
     return ion;
@@ -173,6 +187,7 @@ std::string IonText(const TIon& ion, std::string_view plus, std::string_view min
   } else {
     text += negativeCharge;
   }
+  if (ion.Radical) text += kBullet;
   return text;
 }
 
@@ -189,8 +204,9 @@ std::string TIon::WrittenText() const {
 
 const std::vector<std::string>& CommonIons() {
   static const std::vector<std::string> ions = {
-      "M",          "[M]+",     "[M]-",     "[M+H]+", "[M+Na]+", "[M+K]+",    "[M+NH4]+",
-      "[M+H-H2O]+", "[M+2H]2+", "[M+3H]3+", "[M-H]-", "[M+Cl]-", "[M+HCOO]-", "[2M+H]+"};
+      "M",        "[M]+",   "[M]+\xE2\x80\xA2", "[M]-",       "[M+H]+",
+      "[M+Na]+",  "[M+K]+", "[M+NH4]+",         "[M+H-H2O]+", "[M+2H]2+",
+      "[M+3H]3+", "[M-H]-", "[M+Cl]-",          "[M+HCOO]-",  "[2M+H]+"};
   return ions;
 }
 
@@ -226,6 +242,24 @@ std::optional<TComposition> IonComposition(const TComposition& molecule, const T
     return std::nullopt;
   }
   return result;
+}
+
+bool IsElectronIonisation(std::string_view source) {
+  std::string letters;
+  for (const char c : source)
+    if (c != ' ') letters += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return letters == "EI" || letters == "EI+";
+}
+
+std::optional<TIon> DefaultFoundIon(std::string_view source, const TAtomTable& atoms,
+                                    std::string& error) {
+  if (IsElectronIonisation(source)) {
+    TIon radical;
+    radical.Charge = 1;
+    radical.Radical = true;
+    return radical;
+  }
+  return ParseIon("[M+H]+", atoms, error);
 }
 
 double MassToCharge(double mass, int charge) {

@@ -30,24 +30,30 @@ struct TIon {
   int Molecules = 1;  // the n of [nM+...]
   std::vector<TIonAdduct> Adducts;
   int Charge = 0;  // signed number of charges; 0 is the neutral molecule itself
+  // A radical ion, written with a dot after its charge: the molecule that electron ionisation
+  // has robbed of one electron, [M]+•. The dot says how the charge came about; the mass is that
+  // of [M]+.
+  bool Radical = false;
 
   bool Neutral() const { return Charge == 0; }
-  // The ion as the field types it, in ASCII: "[M+H]+", "[M+H-H2O]+", "[M+2H]2+", "[M-H]-";
-  // "M" for the neutral molecule.
+  // The ion as the field types it, in ASCII but for the radical's dot (U+2022): "[M+H]+",
+  // "[M+H-H2O]+", "[M+2H]2+", "[M-H]-", "[M]+•"; "M" for the neutral molecule.
   std::string Text() const;
   // The ion as a paper writes it: spaces around the signs inside the brackets and a real minus
   // sign (U+2212) for a taken-away adduct and a negative charge: "[M + H]+", "[M + H − H2O]+",
-  // "[M + 2H]2+", "[M − H]−"; "M" for the neutral molecule.
+  // "[M + 2H]2+", "[M − H]−", "[M]+•"; "M" for the neutral molecule.
   std::string WrittenText() const;
 };
 
 // The ions a chemist picks most often, in the order a list offers them.
 const std::vector<std::string>& CommonIons();
 
-// Reads an ion text. Blanks anywhere are ignored, and a minus sign may be '-' or U+2212. An
-// empty text, or "M", is the neutral molecule. The grammar:
-//   "[" [n] "M" { ("+" | "-") [count] formula } "]" [z] ("+" | "-")
-// where n, count and z are whole numbers from 1 to 999 and each formula is one of element
+// Reads an ion text. Blanks anywhere are ignored, a minus sign may be '-' or U+2212, and the
+// radical's dot '•' (U+2022), '·' (U+00B7) or '.'. An empty text, or "M", is the neutral
+// molecule. The grammar:
+//   "[" [n] "M" { ("+" | "-") [count] formula } "]" [z] ( ("+" | "-") [dot] | dot ("+" | "-") )
+// so that [M]+•, [M]+. and [M]•+ are the same radical cation; n, count and z are whole numbers
+// from 1 to 999 and each formula is one of element
 // symbols, whole counts and brackets (read by ParseFormula) whose every symbol the table holds.
 // Returns the ion, or none with `error` set to a message that says what is wrong and how it is
 // written, e.g. for "[M+H]": "The charge must follow ']': its sign, with its number before it
@@ -66,6 +72,16 @@ std::optional<TComposition> IonComposition(const TComposition& molecule, const T
 // (mass − charge × kElectronMass) / |charge|; `mass` itself for the neutral molecule.
 //   C8H10NO (136.07623894), +1 -> 136.07569036
 double MassToCharge(double mass, int charge);
+
+// The ion a found m/z is compared with when the molecule itself is shown: the radical cation
+// [M]+• for electron ionisation (`source` "EI", or "EI+", in any case), which knocks one electron
+// out of the molecule; [M+H]+, the ion the soft sources give most often, for every other source
+// (ESI, APCI, APPI, CI, MALDI, FAB or any label). None, with `error` set, when the element table
+// lacks hydrogen for [M+H]+.
+std::optional<TIon> DefaultFoundIon(std::string_view source, const TAtomTable& atoms,
+                                    std::string& error);
+// True for the sources whose default ion is the radical cation: electron ionisation.
+bool IsElectronIonisation(std::string_view source);
 
 // How a measured m/z is reported.
 struct THrmsSettings {

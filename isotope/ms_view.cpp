@@ -2,6 +2,62 @@
 
 #include "chem/numbers.h"
 
+namespace {
+
+bool Typed(const std::string& text) {
+  return text.find_first_not_of(' ') != std::string::npos;
+}
+
+// The ion the found m/z refers to, with its formula and m/z, or why it has none.
+std::optional<std::string> FoundIon(const TAtomTable& atoms, const TComposition& molecule,
+                                    const TSpectrumInput& input, TSpectrumResult& result) {
+  if (!result.Ion.Neutral()) {
+    result.FoundIon = result.Ion;
+    result.FoundIonFormula = result.Masses.IonFormula;
+    result.FoundMz = result.Masses.MonoisotopicMz;
+    return std::nullopt;
+  }
+  const std::string& source = input.Hrms.Source;
+  std::string error;
+  const auto ion = DefaultFoundIon(source, atoms, error);
+  if (!ion) return "The default ion [M+H]+ for " + source + ": " + error;
+  const auto masses = MolecularMasses(molecule, *ion, atoms, error);
+  if (!masses) return error;
+  result.FoundIon = *ion;
+  result.FoundIonFormula = masses->IonFormula;
+  result.FoundMz = masses->MonoisotopicMz;
+  if (!IsElectronIonisation(source))
+    result.FoundNote = "No ion was chosen: the found m/z is compared with " + ion->Text() +
+                       ", the default for " + source;
+  return std::nullopt;
+}
+
+// The report of the found m/z, or why there is none.
+void ReportFound(const TAtomTable& atoms, const TComposition& molecule, const TSpectrumInput& input,
+                 TSpectrumResult& result) {
+  if (!Typed(input.Found)) return;
+  const double found = ReadTypedNumber(input.Found);
+  THrmsSettings hrms = input.Hrms;
+  const bool typedTolerance = Typed(input.TolerancePpm);
+  if (typedTolerance) hrms.TolerancePpm = ReadTypedNumber(input.TolerancePpm);
+  if (!(found > 0.0)) {
+    result.FoundRefusal = "The found m/z must be a number above 0";
+  } else if (typedTolerance && !(hrms.TolerancePpm > 0.0 && hrms.TolerancePpm <= 1e6)) {
+    result.FoundRefusal =
+        "The tolerance must be a number of ppm above 0, not " + input.TolerancePpm;
+  } else if (auto refusal = FoundIon(atoms, molecule, input, result)) {
+    result.FoundRefusal = std::move(refusal);
+  } else if (!result.FoundMz) {
+    result.FoundRefusal =
+        "Without whole atoms of isotopic elements the formula has no monoisotopic m/z";
+  } else {
+    result.Hrms =
+        HrmsReport(*result.FoundIon, result.FoundIonFormula, *result.FoundMz, found, hrms);
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> SpectrumAtoms(const TAtomTable& atoms, const TComposition& molecule,
                                          const TSpectrumInput& input, TSpectrumResult& result,
                                          TComposition& patternAtoms) {
@@ -13,6 +69,7 @@ std::optional<std::string> SpectrumAtoms(const TAtomTable& atoms, const TComposi
   if (!masses) return error;
   result.Masses = std::move(*masses);
   patternAtoms = result.Masses.IonAtoms;
+  ReportFound(atoms, molecule, input, result);
   return std::nullopt;
 }
 
@@ -27,25 +84,6 @@ void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, cons
                     TSpectrumResult& result) {
   result.MostAbundant = MostAbundantMass(combined);
   result.MassAxisTitle = result.Ion.Neutral() ? "mass" : "m/z";
-
-  if (input.Found.find_first_not_of(' ') != std::string::npos) {
-    const double found = ReadTypedNumber(input.Found);
-    THrmsSettings hrms = input.Hrms;
-    const bool typedTolerance = input.TolerancePpm.find_first_not_of(' ') != std::string::npos;
-    if (typedTolerance) hrms.TolerancePpm = ReadTypedNumber(input.TolerancePpm);
-    if (!(found > 0.0)) {
-      result.FoundRefusal = "The found m/z must be a number above 0";
-    } else if (typedTolerance && !(hrms.TolerancePpm > 0.0 && hrms.TolerancePpm <= 1e6)) {
-      result.FoundRefusal =
-          "The tolerance must be a number of ppm above 0, not " + input.TolerancePpm;
-    } else if (!result.Masses.MonoisotopicMz) {
-      result.FoundRefusal =
-          "Without whole atoms of isotopic elements the formula has no monoisotopic m/z";
-    } else {
-      result.Hrms = HrmsReport(result.Ion, result.Masses.IonFormula, *result.Masses.MonoisotopicMz,
-                               found, hrms);
-    }
-  }
 
   if (input.Profile) {
     const double power = ReadTypedNumber(input.ResolvingPower);

@@ -39,11 +39,22 @@ struct TSpectrumResult {
   // The centroid of the tallest peak of the pattern combined at 0.5 Da, daltons; m/z for an
   // ion.
   std::optional<double> MostAbundant;
-  // Set when a found m/z (more than 0) was given and the ion has a monoisotopic m/z.
+  // The ion a found m/z refers to, its Hill formula and its monoisotopic m/z, set when a found
+  // m/z was typed: the ion shown when it carries a charge, else the default of the source
+  // (DefaultFoundIon): [M]+• for EI, [M+H]+ for the others. Only the report of the found m/z
+  // is the default's; the pattern, its axis and Masses stay the molecule's.
+  std::optional<TIon> FoundIon;
+  std::string FoundIonFormula;
+  std::optional<double> FoundMz;
+  // Set when the found m/z is compared with the default [M+H]+ of a source other than EI:
+  // "No ion was chosen: the found m/z is compared with [M+H]+, the default for ESI".
+  std::optional<std::string> FoundNote;
+  // Set when a found m/z (more than 0) was given and its ion has a monoisotopic m/z.
   std::optional<THrmsReport> Hrms;
   // Why a found m/z that was typed gives no report: "The found m/z must be a number above 0",
   // "The tolerance must be a number of ppm above 0, not abc" or "Without whole atoms of
-  // isotopic elements the formula has no monoisotopic m/z".
+  // isotopic elements the formula has no monoisotopic m/z"; or why the default ion cannot be
+  // made ("The default ion [M+H]+ for ESI: The adduct H holds an undefined atom: H").
   std::optional<std::string> FoundRefusal;
   // The profile when asked for (m/z for an ion), or why not: "The resolving power must be a
   // number from 100 to 10000000, not 50".
@@ -54,9 +65,11 @@ struct TSpectrumResult {
 };
 
 // Reads the ion and makes its composition, the one whose pattern is to be calculated, into
-// `patternAtoms`; sets result.Ion and result.Masses. `molecule` is the formula's composition,
-// every symbol of which the table holds. Returns the line that refuses the input: ParseIon's
-// or IonComposition's message.
+// `patternAtoms`; sets result.Ion and result.Masses, and the report of a found m/z (FoundIon,
+// Hrms or FoundRefusal, FoundNote). `molecule` is the formula's composition, every symbol of
+// which the table holds. Returns the line that refuses the input: ParseIon's or
+// IonComposition's message. A formula that carries its own charge comes as the ion of that
+// charge in result.Ion, and the found m/z refers to it as to an ion chosen.
 std::optional<std::string> SpectrumAtoms(const TAtomTable& atoms, const TComposition& molecule,
                                          const TSpectrumInput& input, TSpectrumResult& result,
                                          TComposition& patternAtoms);
@@ -67,13 +80,13 @@ void ToMassToCharge(TPeakList& peaks, int charge);
 
 // The rest of the result from the ion's patterns, both already in m/z (ToMassToCharge):
 // `combined` grouped at 0.5 Da for the most abundant mass, `fine` the fine structure for the
-// profile (only read when the input asks for one). Sets MostAbundant, Hrms or FoundRefusal,
-// Profile or ProfileRefusal, and MassAxisTitle.
+// profile (only read when the input asks for one). Sets MostAbundant, Profile or
+// ProfileRefusal, and MassAxisTitle.
 void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, const TPeakList& fine,
                     TSpectrumResult& result);
 
 // The lines above the "Threshold %: " line (MolecularMassLines): the monoisotopic mass or
-// m/z, and the average mass.
+// m/z, the average and mean masses, and for an ion its average and mean m/z.
 std::vector<std::string> SpectrumLines(const TSpectrumResult& result);
 
 // The profile as "mz,intensity" rows after that header row, with six decimals and '.' as the

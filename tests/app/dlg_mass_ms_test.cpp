@@ -81,9 +81,9 @@ TEST_F(MassSpectrometryTest, TheIonSelectorChangesTheTableAndTheAxis) {
   WithWindow("C8H9NO", [&](TdlgMass* window) {
     EXPECT_EQ(window->cbIon->currentText(), "M");
     EXPECT_EQ(window->BottomAxis->titleText(), "mass");
-    EXPECT_EQ(Lines(window).mid(0, 3),
+    EXPECT_EQ(Lines(window).mid(0, 4),
               (QStringList{"Monoisotopic Mass: 135.0684", "Average Mass: 135.166",
-                           "Threshold %: 0.001"}));
+                           "Mean Mass (pattern): 135.1635", "Threshold %: 0.001"}));
     EXPECT_NEAR(Tallest(window->Series1).x(), 135.068414, 2e-6);
 
     // Chosen from the list with the keyboard: the next entry after M is [M]+.
@@ -157,6 +157,30 @@ TEST_F(MassSpectrometryTest, AFoundMassToChargeGivesItsPpmAndTheSentenceToCopy) 
     QTest::keyClick(window->eFound, Qt::Key_Backspace);
     EXPECT_EQ(window->lStatus->text(), "");
     EXPECT_FALSE(window->bbCopyHrms->isEnabled());
+  });
+}
+
+// With the molecule shown, the found m/z is compared with the ion the source gives: [M+H]+
+// with a note, or EI's radical cation.
+TEST_F(MassSpectrometryTest, AFoundMassToChargeOfTheMoleculeIsComparedWithTheSourcesIon) {
+  WithWindow("C8H9NO", [&](TdlgMass* window) {
+    ASSERT_EQ(window->cbIon->currentText(), "M");
+    QTest::keyClicks(window->eFound, "136.0760");
+    EXPECT_EQ(window->lStatus->text(),
+              "Found m/z: 136.0760; error: 2.28 ppm, within 5 ppm. No ion was chosen: the found "
+              "m/z is compared with [M+H]+, the default for ESI");
+    window->cbSource->setCurrentText("EI");
+    window->eFound->selectAll();
+    QTest::keyClicks(window->eFound, "135.0679");
+    EXPECT_EQ(window->lStatus->text(), "Found m/z: 135.0679; error: 0.26 ppm, within 5 ppm");
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(window->bbCopyHrms, Qt::LeftButton);
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QString::fromUtf8("HRMS (EI) m/z: [M]+\u2022 Calcd for C8H9NO 135.0679; Found 135.0679."));
+    // The pattern stays the molecule's.
+    EXPECT_EQ(window->BottomAxis->titleText(), "mass");
+    EXPECT_EQ(window->mMemo->toPlainText().split('\n')[0], "Monoisotopic Mass: 135.0684");
   });
 }
 

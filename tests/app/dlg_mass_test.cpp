@@ -70,10 +70,11 @@ TEST_F(CalculateMassTest, OneIsotopeGivesOnePeakAtTheSumOfItsMasses) {
     opened = true;
     EXPECT_EQ(window->windowTitle(), "Isotope Pattern - F2");
     EXPECT_EQ(window->size(), QSize(520, 505));
-    // The molecule's masses come first: 2 × 18.998403, and the table's atomic mass 18.998 twice.
-    EXPECT_EQ(Lines(window),
-              (QStringList{"Monoisotopic Mass: 37.9968", "Average Mass: 37.996",
-                           "Threshold %: 0.001", "Mass          %", "37.9968       100.0000"}));
+    // The molecule's masses come first: 2 × 18.998403, the table's atomic mass 18.998 twice,
+    // and the mean of the pattern, which is its one peak.
+    EXPECT_EQ(Lines(window), (QStringList{"Monoisotopic Mass: 37.9968", "Average Mass: 37.996",
+                                          "Mean Mass (pattern): 37.9968", "Threshold %: 0.001",
+                                          "Mass          %", "37.9968       100.0000"}));
     ASSERT_EQ(window->Series1->count(), 1);
     EXPECT_NEAR(window->Series1->at(0).x(), 37.99681, 1e-4);
     EXPECT_DOUBLE_EQ(window->Series1->at(0).y(), 100.0);

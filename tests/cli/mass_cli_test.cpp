@@ -50,14 +50,16 @@ TEST_F(MassCliTest, GlucoseWithTheShippedTable) {
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   const std::vector<std::string> lines = SplitLines(run.Out);
-  ASSERT_GE(lines.size(), 5u);
-  // 6 × 12 + 12 × 1.0078250319 + 6 × 15.9949146193; 6 × 12.011 + 12 × 1.0080 + 6 × 15.999
+  ASSERT_GE(lines.size(), 6u);
+  // 6 × 12 + 12 × 1.0078250319 + 6 × 15.9949146193; 6 × 12.011 + 12 × 1.0080 + 6 × 15.999;
+  // the isotopes' abundance-weighted means 12.0107359, 1.0079408 and 15.9994049: 180.1561340.
   EXPECT_EQ(lines[0], "Monoisotopic Mass: 180.0634");
   EXPECT_EQ(lines[1], "Average Mass: 180.156");
-  EXPECT_EQ(lines[2], "Threshold %: 0.001");
-  EXPECT_EQ(lines[3], "Mass          %");
-  EXPECT_EQ(lines[4].substr(0, 8), "180.0634");
-  EXPECT_EQ(lines[4].substr(lines[4].size() - 8), "100.0000");
+  EXPECT_EQ(lines[2], "Mean Mass (pattern): 180.1561");
+  EXPECT_EQ(lines[3], "Threshold %: 0.001");
+  EXPECT_EQ(lines[4], "Mass          %");
+  EXPECT_EQ(lines[5].substr(0, 8), "180.0634");
+  EXPECT_EQ(lines[5].substr(lines[5].size() - 8), "100.0000");
 }
 
 // What a mass spectrometrist checks first, against the exact pattern (IsoSpec fed the shipped
@@ -93,20 +95,22 @@ TEST_F(MassCliTest, PatternsAChemistChecksAgainstTheExactDistribution) {
   }
 }
 
+// The mean of PQR's pattern: 10 × 0.6 + 11 × 0.4 + 20 × 0.7 + 21.004 × 0.3 + 30 × 0.8 +
+// 31.013 × 0.2 = 60.9038, where the table's atomic masses give 60.9.
 TEST_F(MassCliTest, PrintsTheWindowsTableOrEveryPeakAsCsv) {
   const struct {
     std::vector<std::string> Options;
     std::string Out;
   } cases[] = {
       {{"--threshold", "2.5x"},
-       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\n"
+       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\nMean Mass (pattern): 60.9038\n"
        "Threshold %: 0.001\nMass          %\n61.3611       100.0000\n60.0000       50.6024\n"},
       {{},
-       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\n"
+       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\nMean Mass (pattern): 60.9038\n"
        "Threshold %: 0.001\nMass          %\n61.0037       100.0000\n60.0000       74.3363\n"
        "62.0092       41.5929\n63.0170       5.3097\n"},
       {{"--no-combine", "--threshold", "2.5"},
-       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\n"
+       "Monoisotopic Mass: 60.0000\nAverage Mass: 60.9\nMean Mass (pattern): 60.9038\n"
        "Threshold %: 0.001\nMass          %\n60.0000       100.0000\n61.0000       66.6667\n"
        "61.0040       42.8571\n62.0040       28.5714\n61.0130       25.0000\n"
        "62.0130       16.6667\n62.0170       10.7143\n63.0170       7.1429\n"},
@@ -227,18 +231,91 @@ TEST_F(MassCliTest, JsonOfAnIonWithAFoundMassToCharge) {
   EXPECT_EQ(peaks[0].at("intensity").get<double>(), 100.0);
   for (const auto& peak : peaks) EXPECT_LE(peak.at("intensity").get<double>(), 100.0);
 
-  // The molecule itself: mz is its monoisotopic mass, charge 0; another source and tolerance.
+  // 8 × 12.011 + 10 × 1.0080 + 14.007 + 15.999 − me; the pattern's mean 135.1634622 (the
+  // isotopes' abundance-weighted means).
+  EXPECT_NEAR(json.at("average_mz").get<double>(), 136.173451, 1e-6);
+  EXPECT_NEAR(json.at("mean_mass").get<double>(), 135.163462, 2e-6);
+  EXPECT_EQ(json.at("found_ion"), "[M+H]+");
+  EXPECT_NEAR(json.at("found_mz_calculated").get<double>(), 136.075690, 2e-5);
+  EXPECT_FALSE(json.contains("found_note"));
+
+  // The molecule itself: mz is its monoisotopic mass, charge 0, but the found m/z is compared
+  // with the radical cation that EI gives, 135.068414 − 0.000549 = 135.067865: (135.0690 −
+  // 135.067865) / 135.067865 × 10^6 = 8.40 ppm.
   const TCliRun neutral = RunCli(
       {"mass", "C8H9NO", "--found", "135.0690", "--source", "EI", "--tolerance", "3", "--json"});
   EXPECT_EQ(neutral.Status, 0) << neutral.Err;
+  EXPECT_EQ(neutral.Err, "");
   const nlohmann::json molecule = nlohmann::json::parse(neutral.Out);
   EXPECT_EQ(molecule.at("charge"), 0);
   EXPECT_EQ(molecule.at("ion"), "M");
   EXPECT_NEAR(molecule.at("mz").get<double>(), 135.068414, 2e-6);
-  // (135.0690 − 135.068414) / 135.068414 × 10^6 = 4.34 ppm
-  EXPECT_NEAR(molecule.at("ppm").get<double>(), 4.34, 0.01);
+  EXPECT_FALSE(molecule.contains("average_mz"));
+  EXPECT_EQ(molecule.at("found_ion"), "[M]+\xE2\x80\xA2");
+  EXPECT_NEAR(molecule.at("found_mz_calculated").get<double>(), 135.067865, 2e-6);
+  EXPECT_NEAR(molecule.at("ppm").get<double>(), 8.40, 0.01);
   EXPECT_EQ(molecule.at("within_tolerance"), false);
-  EXPECT_EQ(molecule.at("hrms"), "HRMS (EI) m/z: M Calcd for C8H9NO 135.0684; Found 135.0690.");
+  EXPECT_EQ(molecule.at("hrms"),
+            "HRMS (EI) m/z: [M]+\xE2\x80\xA2 Calcd for C8H9NO 135.0679; Found 135.0690.");
+  EXPECT_NEAR(molecule.at("peaks")[0].at("mass").get<double>(), 135.068414, 2e-6);
+}
+
+// The found m/z of paracetamol as each source reports it, the chosen ion winning.
+TEST_F(MassCliTest, AFoundMassToChargeIsComparedWithAnIon) {
+  const std::string radical = "[M]+\xE2\x80\xA2";
+  const struct {
+    std::vector<std::string> Options;
+    std::string Line;
+    std::string Sentence;
+    std::string Err;
+  } cases[] = {
+      // (135.0679 − 135.0678653) / 135.0678653 × 10^6
+      {{"--found", "135.0679", "--source", "EI"},
+       "Found m/z: 135.0679; error: 0.26 ppm, within 5 ppm",
+       "HRMS (EI) m/z: " + radical + " Calcd for C8H9NO 135.0679; Found 135.0679.",
+       ""},
+      {{"--found", "136.0760", "--source", "ESI"},
+       "Found m/z: 136.0760; error: 2.28 ppm, within 5 ppm",
+       "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.",
+       "zelmora-cli: No ion was chosen: the found m/z is compared with [M+H]+, the default for "
+       "ESI\n"},
+      // (158.0577 − 158.0576353) / 158.0576353 × 10^6
+      {{"--found", "158.0577", "--source", "EI", "--ion", "[M+Na]+"},
+       "Found m/z: 158.0577; error: 0.41 ppm, within 5 ppm",
+       "HRMS (EI) m/z: [M + Na]+ Calcd for C8H9NNaO 158.0576; Found 158.0577.",
+       ""},
+      {{"--found", "135.0679", "--ion", "[M]+."},
+       "Found m/z: 135.0679; error: 0.26 ppm, within 5 ppm",
+       "HRMS (ESI) m/z: " + radical + " Calcd for C8H9NO 135.0679; Found 135.0679.",
+       ""},
+      {{"--found", "135.0679", "--ion", radical, "--source", "EI"},
+       "Found m/z: 135.0679; error: 0.26 ppm, within 5 ppm",
+       "HRMS (EI) m/z: " + radical + " Calcd for C8H9NO 135.0679; Found 135.0679.",
+       ""},
+      {{"--found", "135.0679", "--ion", "[M]+", "--source", "EI"},
+       "Found m/z: 135.0679; error: 0.26 ppm, within 5 ppm",
+       "HRMS (EI) m/z: [M]+ Calcd for C8H9NO 135.0679; Found 135.0679.",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Options));
+    std::vector<std::string> args{"mass", "C8H9NO"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, c.Err);
+    const std::vector<std::string> lines = SplitLines(run.Out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.Line);
+    EXPECT_EQ(lines.back(), c.Sentence);
+  }
+  // A table without hydrogen cannot make the default [M+H]+; EI's radical cation needs none.
+  const TCliRun noHydrogen = RunCli({"mass", "PQR", "--table", Table, "--found", "61"});
+  EXPECT_EQ(noHydrogen.Status, 1);
+  EXPECT_EQ(noHydrogen.Err,
+            "zelmora-cli: The default ion [M+H]+ for ESI: The adduct H holds an undefined atom: "
+            "H\n");
+  EXPECT_EQ(RunCli({"mass", "PQR", "--table", Table, "--found", "60", "--source", "EI"}).Status, 0);
 }
 
 TEST_F(MassCliTest, ProfileAsCsvRows) {
@@ -274,7 +351,7 @@ TEST_F(MassCliTest, TheTableTakesTheLocalesSeparatorAndCsvKeepsThePoint) {
   const TCliRun csv = RunCli({"mass", "PQR", "--table", Table, "--csv"});
   ::unsetenv("LC_ALL");
   EXPECT_EQ(table.Out,
-            "Monoisotopic Mass: 60,0000\nAverage Mass: 60,9\n"
+            "Monoisotopic Mass: 60,0000\nAverage Mass: 60,9\nMean Mass (pattern): 60,9038\n"
             "Threshold %: 0,001\nMass          %\n61,3611       100,0000\n"
             "60,0000       50,6024\n");
   EXPECT_EQ(SplitLines(csv.Out).at(1), "61.003690,100.000000");

@@ -67,6 +67,13 @@ TEST(Ion, WrittenAsTypedAndAsPapersPrintIt) {
       {"[M-H]-", "[M-H]-", "[M \xE2\x88\x92 H]\xE2\x88\x92"},
       {"[M+HCOO]-", "[M+HCOO]-", "[M + HCOO]\xE2\x88\x92"},
       {"[2M+K]+", "[2M+K]+", "[2M + K]+"},
+      // The radical cation of electron ionisation, its dot typed in ASCII or not, after the
+      // sign or before it; written after it.
+      {"[M]+\xE2\x80\xA2", "[M]+\xE2\x80\xA2", "[M]+\xE2\x80\xA2"},
+      {"[M]+.", "[M]+\xE2\x80\xA2", "[M]+\xE2\x80\xA2"},
+      {"[M]\xE2\x80\xA2+", "[M]+\xE2\x80\xA2", "[M]+\xE2\x80\xA2"},
+      {"[M] + \xC2\xB7", "[M]+\xE2\x80\xA2", "[M]+\xE2\x80\xA2"},
+      {"[M]-.", "[M]-\xE2\x80\xA2", "[M]\xE2\x88\x92\xE2\x80\xA2"},
       {"M", "M", "M"},
   };
   for (const auto& c : cases) {
@@ -113,6 +120,9 @@ TEST(Ion, MalformedTextsAreRefusedWithWhatIsWrong) {
       {"[M+(H2O]+", "The adduct (H2O: Please, check brackets!"},
       {"[M+H0]+", "The adduct H0 holds no atom"},
       {"[M+H]+ [M+Na]+", "Nothing may follow the charge of the ion: [M+Na]+"},
+      {"[M].", "The charge must follow ']'"},
+      {"[M]+..", "Nothing may follow the charge of the ion: ."},
+      {"[M].+.", "Nothing may follow the charge of the ion: ."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -120,6 +130,63 @@ TEST(Ion, MalformedTextsAreRefusedWithWhatIsWrong) {
     EXPECT_FALSE(ParseIon(c.Text, atoms, error).has_value());
     EXPECT_NE(error.find(c.MessagePart), std::string::npos) << error;
   }
+}
+
+// A radical cation weighs what the cation of the same charge weighs, and only its text differs.
+TEST(Ion, TheRadicalCationIsTheMoleculeLessOneElectron) {
+  const TAtomTable atoms = ShippedTable();
+  std::string error;
+  const auto radical = ParseIon("[M]+.", atoms, error);
+  const auto cation = ParseIon("[M]+", atoms, error);
+  ASSERT_TRUE(radical && cation) << error;
+  EXPECT_TRUE(radical->Radical);
+  EXPECT_FALSE(cation->Radical);
+  const TComposition paracetamol = Composition("C8H9NO", atoms);
+  const auto masses = MolecularMasses(paracetamol, *radical, atoms, error);
+  ASSERT_TRUE(masses.has_value()) << error;
+  EXPECT_EQ(masses->IonFormula, "C8H9NO");
+  // 135.06841391 − 0.00054858
+  EXPECT_NEAR(*masses->MonoisotopicMz, 135.06786533, 1e-7);
+  EXPECT_EQ(*masses->MonoisotopicMz,
+            *MolecularMasses(paracetamol, *cation, atoms, error)->MonoisotopicMz);
+}
+
+// The ion a found m/z is compared with when none was chosen.
+TEST(Ion, TheSourceGivesTheDefaultIon) {
+  const TAtomTable atoms = ShippedTable();
+  const struct {
+    const char* Source;
+    const char* Ion;
+  } cases[] = {
+      {"EI", "[M]+\xE2\x80\xA2"},
+      {"ei", "[M]+\xE2\x80\xA2"},
+      {" EI+ ", "[M]+\xE2\x80\xA2"},
+      {"ESI", "[M+H]+"},
+      {"APCI", "[M+H]+"},
+      {"APPI", "[M+H]+"},
+      {"CI", "[M+H]+"},
+      {"MALDI", "[M+H]+"},
+      {"FAB", "[M+H]+"},
+      {"nano-ESI", "[M+H]+"},
+      {"", "[M+H]+"},
+      {"EIS", "[M+H]+"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Source);
+    std::string error;
+    const auto ion = DefaultFoundIon(c.Source, atoms, error);
+    ASSERT_TRUE(ion.has_value()) << error;
+    EXPECT_EQ(ion->Text(), c.Ion);
+    EXPECT_EQ(ion->Charge, 1);
+  }
+  // [M+H]+ needs hydrogen in the table; the radical cation needs nothing.
+  TAtomTable carbonOnly;
+  LoadAtomsFromText("Symbol Mass Name Isotopes\nC 12.011 Carbon 12 98.93 13.00335483507 1.07\n",
+                    "carbon only", carbonOnly);
+  std::string error;
+  EXPECT_FALSE(DefaultFoundIon("ESI", carbonOnly, error).has_value());
+  EXPECT_EQ(error, "The adduct H holds an undefined atom: H");
+  EXPECT_TRUE(DefaultFoundIon("EI", carbonOnly, error).has_value());
 }
 
 TEST(Ion, CannotTakeAwayWhatTheMoleculeLacks) {

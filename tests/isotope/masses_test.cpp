@@ -47,6 +47,10 @@ TEST(MolecularMasses, MonoisotopicTakesTheMostAbundantIsotope) {
   }
 }
 
+// By hand from the fixture's table: C 12 × 0.9893 + 13.00335483507 × 0.0107 = 12.0107359;
+// H 1.0079408, N 14.0067032, O 15.9994049 as abundance-weighted means, so the pattern's mean of
+// C8H9NO is 135.1634621 and of C8H10NO+ 136.1714029 − me = 136.1708543; the ion's average m/z
+// 8 × 12.011 + 10 × 1.008 + 14.007 + 15.999 − me = 136.1734514.
 TEST(MolecularMasses, LinesAboveTheTable) {
   const TAtomTable atoms = IsotopeTable();
   const TComposition paracetamol = Composition("C8H9NO", atoms);
@@ -54,11 +58,34 @@ TEST(MolecularMasses, LinesAboveTheTable) {
   const struct {
     const char* Ion;
     const char* Formula;
+    double AverageMz;
+    double MeanMz;
     std::vector<std::string> Lines;
   } cases[] = {
-      // 8 × 12.011 + 9 × 1.008 + 14.007 + 15.999 = 135.166
-      {"", "C8H9NO", {"Monoisotopic Mass: 135.0684", "Average Mass: 135.166"}},
-      {"[M+H]+", "C8H10NO", {"Monoisotopic m/z: 136.0757", "Average Mass: 135.166"}},
+      {"",
+       "C8H9NO",
+       135.166,
+       135.1634621,
+       {"Monoisotopic Mass: 135.0684", "Average Mass: 135.166", "Mean Mass (pattern): 135.1635"}},
+      {"[M+H]+",
+       "C8H10NO",
+       136.1734514,
+       136.1708543,
+       {"Monoisotopic m/z: 136.0757", "Average Mass (M): 135.166", "Mean Mass (pattern): 135.1635",
+        "Average m/z: 136.1735", "Mean m/z (pattern): 136.1709"}},
+      // (2 × 135.166 + 1.008 − me) / 1 and the radical cation at M − me.
+      {"[2M+H]+",
+       "C16H19N2O2",
+       271.3394514,
+       271.3343164,
+       {"Monoisotopic m/z: 271.1441", "Average Mass (M): 135.166", "Mean Mass (pattern): 135.1635",
+        "Average m/z: 271.3395", "Mean m/z (pattern): 271.3343"}},
+      {"[M]+\xE2\x80\xA2",
+       "C8H9NO",
+       135.1654514,
+       135.1629135,
+       {"Monoisotopic m/z: 135.0679", "Average Mass (M): 135.166", "Mean Mass (pattern): 135.1635",
+        "Average m/z: 135.1655", "Mean m/z (pattern): 135.1629"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Ion);
@@ -68,14 +95,19 @@ TEST(MolecularMasses, LinesAboveTheTable) {
     ASSERT_TRUE(masses.has_value()) << error;
     EXPECT_EQ(masses->IonFormula, c.Formula);
     EXPECT_DOUBLE_EQ(masses->Average, 135.166);
+    EXPECT_NEAR(masses->AverageMz, c.AverageMz, 1e-6);
+    EXPECT_NEAR(*masses->Mean, 135.1634621, 1e-6);
+    EXPECT_NEAR(*masses->MeanMz, c.MeanMz, 1e-6);
     EXPECT_EQ(MolecularMassLines(*masses, *ion), c.Lines);
   }
-  // Without whole atoms only the average mass is left, with the user's separator.
+  // Without whole atoms only the average mass is left, with the user's separator: there is no
+  // isotope pattern to take a mean of.
   const auto neutral = ParseIon("", atoms, error);
   const auto hydrate =
       MolecularMasses(Composition("C8H9NO(H2O)0.5", atoms), *neutral, atoms, error);
   ASSERT_TRUE(hydrate.has_value());
   EXPECT_FALSE(hydrate->MonoisotopicMz.has_value());
+  EXPECT_FALSE(hydrate->Mean.has_value());
   SetDecimalSeparator(',');
   EXPECT_EQ(MolecularMassLines(*hydrate, *neutral),
             std::vector<std::string>{"Average Mass: 144,1735"});

@@ -30,6 +30,16 @@ class MsViewTest : public IsotopeTest {
   const TAtomTable Atoms = ShippedTable();
 };
 
+// Σ mass × intensity / Σ intensity over the peaks a pattern lists.
+double WeightedMean(const TPeakList& peaks) {
+  long double weighted = 0.0L, total = 0.0L;
+  for (const TIsotopePeak& peak : peaks) {
+    weighted += peak.Mass * peak.Intensity;
+    total += peak.Intensity;
+  }
+  return static_cast<double>(weighted / total);
+}
+
 const TIsotopePeak& Lightest(const TPeakList& peaks) {
   return *std::min_element(peaks.begin(), peaks.end(),
                            [](const auto& a, const auto& b) { return a.Mass < b.Mass; });
@@ -82,11 +92,12 @@ TEST_F(MsViewTest, TheMoleculesMassesComeAboveTheTable) {
   EXPECT_EQ(neutral.Spectrum.MassAxisTitle, "mass");
   // 8 × 12.011 + 9 × 1.0080 + 14.007 + 15.999 in the shipped table.
   const std::vector<std::string> lines = neutral.WindowLines();
-  ASSERT_GE(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[0], "Monoisotopic Mass: 135.0684");
   EXPECT_EQ(lines[1], "Average Mass: 135.166");
-  EXPECT_EQ(lines[2], "Threshold %: 0.001");
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), neutral.Lines);
+  EXPECT_EQ(lines[2], "Mean Mass (pattern): 135.1635");
+  EXPECT_EQ(lines[3], "Threshold %: 0.001");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), neutral.Lines);
   // The monoisotopic peak is paracetamol's tallest.
   EXPECT_NEAR(*neutral.Spectrum.MostAbundant, 135.068414, 1e-6);
 
@@ -107,8 +118,92 @@ TEST_F(MsViewTest, TheMoleculesMassesComeAboveTheTable) {
 
   const TMassResult protonated = Run("C8H9NO", Ion("[M+H]+"));
   EXPECT_EQ(protonated.WindowLines()[0], "Monoisotopic m/z: 136.0757");
-  EXPECT_EQ(protonated.WindowLines()[1], "Average Mass: 135.166");
+  EXPECT_EQ(protonated.WindowLines()[1], "Average Mass (M): 135.166");
+  EXPECT_EQ(protonated.WindowLines()[3], "Average m/z: 136.1735");
+  // 8 × 12.011 + 10 × 1.0080 + 14.007 + 15.999 − me
+  EXPECT_NEAR(protonated.Spectrum.Masses.AverageMz, 136.173, 0.001);
   EXPECT_NEAR(*protonated.Spectrum.MostAbundant, 136.075690, 2e-5);
+}
+
+// The mean of the isotope distribution against the probability-weighted mean of the peaks the
+// pattern lists (grouped at 0.5 Da: one per nucleon number), where the abridged atomic weights
+// of the table make the average mass differ by +12 ppm, -82 ppm and -77 ppm.
+TEST_F(MsViewTest, TheMeanMassIsThePatternsMean) {
+  const struct {
+    const char* Formula;
+    double AverageLessMeanPpm;
+  } cases[] = {
+      {"C2000H3000N500O600S20", 11.6},
+      {"Pb20", -81.6},
+      {"B10H14", -77.3},
+      {"C8H9NO", 18.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    const TMassResult result = Run(c.Formula, {});
+    ASSERT_TRUE(result.HasPattern()) << result.MainMemoLine.value_or("");
+    const TMolecularMasses& masses = result.Spectrum.Masses;
+    ASSERT_TRUE(masses.Mean.has_value());
+    EXPECT_NEAR(*masses.Mean, WeightedMean(result.Peaks), 1e-4);
+    EXPECT_NEAR((masses.Average - *masses.Mean) / *masses.Mean * 1e6, c.AverageLessMeanPpm, 0.1);
+  }
+  // An ion's pattern, at m/z, has the mean of its formula's less the electrons, per charge.
+  const TMassResult doubly = Run("C2000H3000N500O600S20", Ion("[M+2H]2+"));
+  EXPECT_NEAR(*doubly.Spectrum.Masses.MeanMz, WeightedMean(doubly.Peaks), 1e-4);
+}
+
+// A found m/z is compared with an ion: the formula's own or the one chosen, else the source's
+// default. The default changes nothing but the report: the pattern, its axis and the m/z shown
+// stay the molecule's.
+TEST_F(MsViewTest, AFoundMassToChargeAlwaysRefersToAnIon) {
+  const std::string defaultNote = "No ion was chosen: the found m/z is compared with [M+H]+, ";
+  const struct {
+    const char* Source;
+    const char* Ion;
+    const char* Found;
+    const char* FoundIon;
+    double Ppm;  // by hand from the m/z of the ion tests
+    const char* Sentence;
+    std::string Note;
+  } cases[] = {
+      // (135.0679 − 135.0678653) / 135.0678653 × 10^6
+      {"EI", "", "135.0679", "[M]+\xE2\x80\xA2", 0.26,
+       "HRMS (EI) m/z: [M]+\xE2\x80\xA2 Calcd for C8H9NO 135.0679; Found 135.0679.", ""},
+      // (136.0760 − 136.0756904) / 136.0756904 × 10^6
+      {"ESI", "", "136.0760", "[M+H]+", 2.28,
+       "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.",
+       defaultNote + "the default for ESI"},
+      {"MALDI", "M", "136.0760", "[M+H]+", 2.28,
+       "HRMS (MALDI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.",
+       defaultNote + "the default for MALDI"},
+      // The ion chosen wins over the source: (158.0577 − 158.0576353) / 158.0576353 × 10^6
+      {"EI", "[M+Na]+", "158.0577", "[M+Na]+", 0.41,
+       "HRMS (EI) m/z: [M + Na]+ Calcd for C8H9NNaO 158.0576; Found 158.0577.", ""},
+      {"ESI", "[M]+", "135.0679", "[M]+", 0.26,
+       "HRMS (ESI) m/z: [M]+ Calcd for C8H9NO 135.0679; Found 135.0679.", ""},
+  };
+  const TMassResult plain = Run("C8H9NO", {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Source) + " " + c.Ion);
+    TSpectrumInput spectrum = Ion(c.Ion);
+    spectrum.Hrms.Source = c.Source;
+    spectrum.Found = c.Found;
+    const TMassResult result = Run("C8H9NO", spectrum);
+    ASSERT_TRUE(result.Spectrum.Hrms.has_value()) << result.Spectrum.FoundRefusal.value_or("");
+    EXPECT_EQ(result.Spectrum.FoundIon->Text(), c.FoundIon);
+    EXPECT_NEAR(result.Spectrum.Hrms->Ppm, c.Ppm, 0.05);
+    EXPECT_EQ(result.Spectrum.Hrms->Sentence, c.Sentence);
+    EXPECT_EQ(result.Spectrum.FoundNote.value_or(""), c.Note);
+    if (result.Spectrum.Ion.Neutral()) {
+      EXPECT_EQ(result.Spectrum.MassAxisTitle, "mass");
+      EXPECT_EQ(result.Spectrum.Masses.MonoisotopicMz, plain.Spectrum.Masses.MonoisotopicMz);
+      EXPECT_EQ(result.TableLines(), plain.TableLines());
+      EXPECT_EQ(result.AxisMin, plain.AxisMin);
+      EXPECT_EQ(result.AxisMax, plain.AxisMax);
+    } else {
+      EXPECT_EQ(result.Spectrum.FoundMz, result.Spectrum.Masses.MonoisotopicMz);
+    }
+  }
 }
 
 TEST_F(MsViewTest, FoundMassToCharge) {
