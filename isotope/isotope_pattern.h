@@ -1,21 +1,19 @@
 #pragma once
-// The isotope pattern of a formula as values: the combined peaks (groups of isotopic
-// compositions closer than a threshold, at their centroid mass) and the fine structure (every
-// combination of one isotope cluster per element). Calculate Mass prints them; ion and
-// profile calculations build on them.
+// The isotope pattern of a formula as values: the fine structure (every isotopic composition
+// at its exact mass) and the combined peaks. Calculate Mass prints them; ion and profile
+// calculations build on them.
 //
-// Grouping follows CombinePeaks: from the heaviest composition down, each group takes every
-// composition less than the threshold below its heaviest one; a group's mass is the
-// probability-weighted mean of its compositions. Compositions below kCompositionFloor (1e-15
-// of the whole) take no part: otherwise the all-heavy composition (13C6D6 of benzene, 1e-36)
-// would decide which nucleon numbers a threshold of more than 1 Da puts together. Where a
-// molecule has too many compositions to follow one by one and whole nucleon bins do not
-// decide the groups, each bin's compositions are taken as a normal spread (7 standard
-// deviations either side of its centroid), integrated over each group.
+// Combining is one rule, CombinePeaks, over one of two listings: from the heaviest peak down,
+// each group takes every peak less than the threshold below its heaviest one, at the
+// probability-weighted centroid. Below 0.5 Da it groups the fine structure as listed (only
+// compositions of at least kPatternThreshold of the most probable one take part). At 0.5 Da
+// and wider it groups whole nucleon bins (all compositions of one nucleon number, at their
+// exact probability and centroid), those of at least kPatternThreshold of the most probable
+// bin, each joining a group as a unit: no bin is ever split, and no model of a bin's spread
+// is needed.
 //
-// Probabilities are exact to rounding for every count: nothing is cut for its rank or for
-// the number of combinations, and no quantity the pattern does not need (a multinomial count,
-// a power of an abundance) is ever formed on its own.
+// Probabilities are exact to rounding for every count: nothing is cut for its rank or for the
+// number of combinations.
 
 #include <cstddef>
 #include <optional>
@@ -29,38 +27,53 @@
 // "Threshold %" line shows it in percent: 0.001).
 inline constexpr double kPatternThreshold = 0.00001;
 
-// The most peaks a pattern may list (the fine structure, or groups at a narrow threshold of a
-// molecule of millions of daltons): beyond, it is refused with kTooManyFinePeaks.
+// The most peaks the fine structure may list: beyond, it is refused with kTooManyFinePeaks,
+// and so is a pattern combined below 0.5 Da from it.
 inline constexpr std::size_t kMaxFinePeaks = 1000000;
 
 inline constexpr const char* kTooManyFinePeaks =
     "The isotope pattern has more than 1000000 peaks: combine them at a wider threshold "
     "(0.5 Da, say) to see it";
 
+// From this threshold on, in daltons, peaks are combined from whole nucleon bins.
+inline constexpr double kWholeBinThreshold = 0.5;
+
 struct TIsotopePattern {
   // Mass: centroid in daltons; Intensity: probability, a fraction of the whole (0..1).
-  // Heaviest first. Empty when refused.
+  // Heaviest first unless said otherwise. Empty when refused.
   TPeakList Peaks;
-  // Set when no pattern can be given: a refusal of NucleonBins, or kTooManyFinePeaks.
+  // Set when no pattern can be given: a refusal of NucleonBins or UsableIsotopes, or
+  // kTooManyFinePeaks.
   std::optional<std::string> Refusal;
 };
 
-// The combined pattern: the compositions grouped at `threshold` daltons (more than 0), every
-// group of at least kPatternThreshold of the most probable one. Refused (kTooManyFinePeaks)
-// when the groups would be more than kMaxFinePeaks. Below 0.5 Da the groups are
-// made from the fine structure, as Calculate Mass merges it when a narrow threshold is typed.
+// The fine structure: every isotopic composition whose probability is at least
+// kPatternThreshold of the most probable composition's, at its exact mass, in no particular
+// order. Refused (kTooManyFinePeaks) when there are more than `limit`. Without elements: one
+// peak at mass 0, probability 1.
+//   C2HO11S4F4 -> 404.8338 (the most probable), 406.8296 (one 34S: 17.9 % of it),
+//   405.8332 (one 13C: 3.16 %), 406.8380 (one 18O: 2.26 %), ...
+TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements,
+                              std::size_t limit = kMaxFinePeaks);
+
+// The nucleon bins of at least kPatternThreshold of the most probable bin, each at its
+// centroid with its exact probability, heaviest first.
+//   C6H12O6 -> ..., 181.0668 (0.0633), 180.0634 (0.9226)
+TIsotopePattern NucleonPattern(const std::vector<TElementAtoms>& elements);
+
+// The combined pattern at `threshold` daltons (more than 0): below kWholeBinThreshold the fine
+// structure grouped, from kWholeBinThreshold on NucleonPattern grouped; every group of at
+// least kPatternThreshold of the most probable one, heaviest first. Refused as FineStructure
+// or NucleonBins are.
 //   C6H4Br2 at 0.5 -> ..., 235.8659 (the most probable), 233.8680, ...
 //   C12O12Ru3 at 0.5 -> 634.656 at 37.4 % of the most probable, ...
 TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, double threshold);
 
-// One element's isotope clusters: its compositions grouped at 0.5 Da, centroid masses, every
-// cluster of at least `floor` times the most probable one. Heaviest first.
-//   O6 -> ..., 97.9737 (0.01215), 96.9737 (0.00225), 95.9695 (0.98551)
-TIsotopePattern ElementClusters(const TElementAtoms& element, double floor);
-
-// The fine structure: every combination of one cluster per element (ElementClusters) whose
-// probability is at least kPatternThreshold of the most probable combination; mass the sum of
-// the clusters' centroids, probability the product. Refused (kTooManyFinePeaks) when more than
-// `limit` combinations remain. Without elements: one peak at mass 0, probability 1.
-TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements,
-                              std::size_t limit = kMaxFinePeaks);
+// The peaks a profile at `resolvingPower` is drawn from: where even its narrowest width, the
+// lightest bin's mass / resolvingPower, is at least kWholeBinThreshold, the nucleon bins
+// (NucleonPattern; the fine structure would melt into them); else the fine structure, and
+// when that has more than `limit` peaks, a refusal that names the resolving power at which
+// the profile is drawn from the bins.
+//   C6666H10472N1833O1994S56 (150 kDa) at R 100000 -> its nucleon bins (widths of 1.5 Da)
+TIsotopePattern ProfilePattern(const std::vector<TElementAtoms>& elements, double resolvingPower,
+                               std::size_t limit = kMaxFinePeaks);

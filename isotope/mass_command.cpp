@@ -68,20 +68,25 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
     result.MainMemoLine = std::move(pattern.Refusal);
     return;
   }
-  // The fine structure for a profile, and the pattern combined at 0.5 Da for the most abundant
-  // mass, unless the pattern shown is already the one needed.
-  TIsotopePattern fine;
-  if (input.Spectrum.Profile && input.UseCombine) fine = FineStructure(elements);
+  // The peaks a profile is drawn from (the fine structure, or the nucleon bins where the
+  // profile is too broad to show more), and the pattern combined at 0.5 Da for the most
+  // abundant mass, unless the pattern shown is already the one needed.
+  TIsotopePattern drawn;
+  if (input.Spectrum.Profile) {
+    const double power = ReadTypedNumber(input.Spectrum.ResolvingPower);
+    if (power >= kMinResolvingPower && power <= kMaxResolvingPower)
+      drawn = ProfilePattern(elements, power);
+  }
   TIsotopePattern half;
   if (result.CombineThreshold != 0.5) half = CombinedPattern(elements, 0.5);
   CheckFloatFaults();
   TPeakList& peaks = pattern.Peaks;
-  for (TPeakList* list : {&peaks, &fine.Peaks, &half.Peaks})
+  for (TPeakList* list : {&peaks, &drawn.Peaks, &half.Peaks})
     ToMassToCharge(*list, result.Spectrum.Ion.Charge);
-  FinishSpectrum(input.Spectrum, result.CombineThreshold == 0.5 ? peaks : half.Peaks,
-                 input.UseCombine ? fine.Peaks : peaks, result.Spectrum);
-  if (fine.Refusal && !result.Spectrum.ProfileRefusal)
-    result.Spectrum.ProfileRefusal = fine.Refusal;
+  FinishSpectrum(input.Spectrum, result.CombineThreshold == 0.5 ? peaks : half.Peaks, drawn.Peaks,
+                 result.Spectrum);
+  if (drawn.Refusal && !result.Spectrum.ProfileRefusal)
+    result.Spectrum.ProfileRefusal = drawn.Refusal;
 
   // Nothing had to be raised: every peak above the pruning threshold is there.
   result.Lines.push_back("Threshold %: " + FormatGeneral(kPatternThreshold * 100));

@@ -26,7 +26,8 @@ struct TSpectrumInput {
   // The tolerance of the found m/z in ppm as typed (ReadTypedNumber), in place of
   // Hrms.TolerancePpm; "" keeps that one.
   std::string TolerancePpm;
-  // The profile at the resolving power typed (ReadTypedNumber), from the fine structure.
+  // The profile at the resolving power typed (ReadTypedNumber), from the fine structure, or
+  // from the nucleon bins where it is too broad to show more (ProfilePattern).
   bool Profile = false;
   std::string ResolvingPower = "10000";
 };

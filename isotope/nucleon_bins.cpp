@@ -55,38 +55,18 @@ struct TPrepared {
 
 std::optional<std::string> Prepare(const TElementAtoms& element, TPrepared& out) {
   out.Source = &element;
-  struct TIso {
-    long double Mass;
-    double Abundance;
-  };
-  std::vector<TIso> isotopes;
-  isotopes.reserve(element.Isotopes->size());
-  long double total = 0.0L;
-  for (const TIsotopeIni& isotope : *element.Isotopes) {
-    if (!(isotope.Abundance > 0.0) || !std::isfinite(isotope.Abundance) ||
-        !std::isfinite(isotope.Mass))
-      continue;
-    isotopes.push_back({static_cast<long double>(isotope.Mass), isotope.Abundance});
-    total += isotope.Abundance;
-  }
-  if (isotopes.empty() || !std::isfinite(static_cast<double>(total)))
-    return "The isotopes of " + element.Symbol +
-           " have no abundance: no isotope pattern can be calculated";
-  std::sort(isotopes.begin(), isotopes.end(),
-            [](const TIso& a, const TIso& b) { return a.Mass < b.Mass; });
+  std::vector<TUsableIsotope> isotopes;
+  if (auto refusal = UsableIsotopes(element, isotopes)) return refusal;
   out.Lightest = isotopes.front().Mass;
-  if (isotopes.back().Mass - out.Lightest > kMaxIsotopeSpan)
-    return "The isotopes of " + element.Symbol +
-           " lie more than 1000 Da apart: no isotope pattern can be calculated";
   double mean = 0.0, square = 0.0;
   out.Offset.reserve(isotopes.size());
   out.Rise.reserve(isotopes.size());
   out.Abundance.reserve(isotopes.size());
   out.Defect.reserve(isotopes.size());
-  for (const TIso& isotope : isotopes) {
+  for (const TUsableIsotope& isotope : isotopes) {
     const long double rise = isotope.Mass - out.Lightest;
     const int64_t offset = std::llround(static_cast<double>(rise));
-    const double a = static_cast<double>(isotope.Abundance / total);
+    const double a = isotope.Abundance;
     out.Offset.push_back(offset);
     out.Rise.push_back(rise);
     out.Abundance.push_back(a);
@@ -339,6 +319,31 @@ std::size_t PowerOfTwoAtLeast(double n) {
 }
 
 }  // namespace
+
+std::optional<std::string> UsableIsotopes(const TElementAtoms& element,
+                                          std::vector<TUsableIsotope>& out) {
+  out.clear();
+  out.reserve(element.Isotopes->size());
+  long double total = 0.0L;
+  for (const TIsotopeIni& isotope : *element.Isotopes) {
+    if (!(isotope.Abundance > 0.0) || !std::isfinite(isotope.Abundance) ||
+        !std::isfinite(isotope.Mass))
+      continue;
+    out.push_back({static_cast<long double>(isotope.Mass), isotope.Abundance});
+    total += isotope.Abundance;
+  }
+  if (out.empty() || !std::isfinite(static_cast<double>(total)))
+    return "The isotopes of " + element.Symbol +
+           " have no abundance: no isotope pattern can be calculated";
+  std::sort(out.begin(), out.end(),
+            [](const TUsableIsotope& a, const TUsableIsotope& b) { return a.Mass < b.Mass; });
+  if (out.back().Mass - out.front().Mass > kMaxIsotopeSpan)
+    return "The isotopes of " + element.Symbol +
+           " lie more than 1000 Da apart: no isotope pattern can be calculated";
+  for (TUsableIsotope& isotope : out)
+    isotope.Abundance = static_cast<double>(isotope.Abundance / total);
+  return std::nullopt;
+}
 
 TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements) {
   TNucleonDistribution result;

@@ -25,6 +25,19 @@ struct TElementAtoms {
   int Count = 0;
 };
 
+// An isotope that takes part in a pattern.
+struct TUsableIsotope {
+  long double Mass;  // daltons
+  double Abundance;  // relative to the element's usable isotopes, which add up to 1
+};
+
+// The isotopes of `element` that take part in its pattern: of an abundance above 0, finite
+// mass and abundance; lightest first. Or the refusal that names the element:
+//   "The isotopes of X have no abundance: no isotope pattern can be calculated"
+//   "The isotopes of X lie more than 1000 Da apart: no isotope pattern can be calculated"
+std::optional<std::string> UsableIsotopes(const TElementAtoms& element,
+                                          std::vector<TUsableIsotope>& out);
+
 // One nucleon number's share of a distribution.
 struct TNucleonBin {
   long double Mass = 0.0L;   // centroid of the compositions in the bin, daltons

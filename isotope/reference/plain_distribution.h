@@ -1,14 +1,14 @@
 #pragma once
 // The isotope distribution done the plain way, on the plain polynomial: every probability is
 // multiplied out from the member's factors, one abundance per unit of exponent, each time a
-// sort compares two members. Same results as isotope/isotope_distribution.h.
+// sort compares two members. Same results as isotope/reference/isotope_distribution.h.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "chem/element_table.h"
-#include "isotope/isotope_distribution.h"
+#include "isotope/reference/isotope_distribution.h"
 #include "isotope/isotope_peak.h"
 #include "isotope/reference/plain_polynom.h"
 #include "log/log.h"

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "isotope/reference/plain_distribution.h"
 
 namespace plain {
 
 namespace {
-
-// Species below this probability decide no group, and neither do combinations of clusters
-// below kCombinationFloor of the best (as in the engine).
-constexpr long double kSpeciesFloor = 1e-15L;
-constexpr long double kCombinationFloor = 1e-12L;
 
 // One isotopic species: its mass, probability and nucleon number above the lightest species.
 struct TSpecies {
@@ -47,10 +44,13 @@ void Compositions(const std::vector<TIsotopeIni>& isotopes, const std::vector<do
 
 std::vector<TSpecies> Species(const std::vector<TIsotopeIni>& isotopes, int count) {
   long double total = 0;
-  double lightest = isotopes.front().Mass;
+  double lightest = 0;
+  bool first = true;
   for (const TIsotopeIni& isotope : isotopes) {
-    if (isotope.Abundance > 0) total += isotope.Abundance;
-    lightest = std::min(lightest, isotope.Mass);
+    if (!(isotope.Abundance > 0)) continue;
+    total += isotope.Abundance;
+    lightest = first ? isotope.Mass : std::min(lightest, isotope.Mass);
+    first = false;
   }
   std::vector<double> abundance;
   for (const TIsotopeIni& isotope : isotopes)
@@ -59,6 +59,8 @@ std::vector<TSpecies> Species(const std::vector<TIsotopeIni>& isotopes, int coun
   std::vector<TSpecies> out;
   Compositions(isotopes, abundance, lightest, 0, count,
                {0.0L, std::lgamma(static_cast<long double>(count) + 1), 0}, out);
+  // A composition with atoms of an isotope of abundance 0 has probability 0: not one.
+  std::erase_if(out, [](const TSpecies& s) { return !(s.Probability > 0); });
   return out;
 }
 
@@ -76,14 +78,6 @@ std::vector<TSpecies> Products(const std::vector<std::vector<TSpecies>>& lists) 
   return products;
 }
 
-// The species that take part in grouping, as peaks.
-TPeakList Members(const std::vector<TSpecies>& species) {
-  TPeakList members;
-  for (const TSpecies& s : species)
-    if (s.Probability >= kSpeciesFloor) members.push_back({s.Mass, s.Probability});
-  return members;
-}
-
 void KeepAtLeast(TPeakList& peaks, long double fraction) {
   long double best = 0;
   for (const TIsotopePeak& peak : peaks) best = std::max(best, peak.Intensity);
@@ -91,6 +85,33 @@ void KeepAtLeast(TPeakList& peaks, long double fraction) {
   for (const TIsotopePeak& peak : peaks)
     if (peak.Intensity >= best * fraction) kept.push_back(peak);
   peaks = kept;
+}
+
+void HeaviestFirst(TPeakList& peaks) {
+  std::sort(peaks.begin(), peaks.end(),
+            [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass > b.Mass; });
+}
+
+std::optional<std::vector<TSpecies>> AllSpecies(const std::vector<TElementAtoms>& elements,
+                                                std::size_t limit) {
+  if (CompositionCount(elements) > static_cast<double>(limit)) return std::nullopt;
+  std::vector<std::vector<TSpecies>> species;
+  for (const TElementAtoms& element : elements)
+    species.push_back(Species(*element.Isotopes, element.Count));
+  return Products(species);
+}
+
+TPeakList Bins(const std::vector<TSpecies>& species) {
+  std::map<long long, std::pair<long double, long double>> bins;  // probability, Σ p × mass
+  for (const TSpecies& s : species) {
+    auto& bin = bins[s.Nucleons];
+    bin.first += s.Probability;
+    bin.second += s.Probability * s.Mass;
+  }
+  TPeakList peaks;
+  for (const auto& [nucleons, bin] : bins) peaks.push_back({bin.second / bin.first, bin.first});
+  HeaviestFirst(peaks);
+  return peaks;
 }
 
 }  // namespace
@@ -104,7 +125,8 @@ TPeakList ElementCompositions(const std::vector<TIsotopeIni>& isotopes, int coun
 double CompositionCount(const std::vector<TElementAtoms>& elements) {
   double count = 1;
   for (const TElementAtoms& element : elements) {
-    const int k = static_cast<int>(element.Isotopes->size());
+    int k = 0;
+    for (const TIsotopeIni& isotope : *element.Isotopes) k += isotope.Abundance > 0;
     double ways = 1;
     for (int i = 1; i < k; ++i) ways = std::min(ways * (element.Count + i) / i, 1e300);
     count = std::min(count * ways, 1e300);
@@ -112,36 +134,74 @@ double CompositionCount(const std::vector<TElementAtoms>& elements) {
   return count;
 }
 
+std::optional<TPeakList> Compositions(const std::vector<TElementAtoms>& elements,
+                                      std::size_t limit) {
+  const auto species = AllSpecies(elements, limit);
+  if (!species) return std::nullopt;
+  TPeakList peaks;
+  for (const TSpecies& s : *species) peaks.push_back({s.Mass, s.Probability});
+  return peaks;
+}
+
+TPeakList FineStructure(const std::vector<TElementAtoms>& elements, double fraction) {
+  std::vector<TPeakList> lists;
+  long double best = 1;
+  for (const TElementAtoms& element : elements) {
+    TPeakList list = ElementCompositions(*element.Isotopes, element.Count);
+    KeepAtLeast(list, fraction);
+    std::sort(list.begin(), list.end(), [](const TIsotopePeak& a, const TIsotopePeak& b) {
+      return a.Intensity > b.Intensity;
+    });
+    best *= list.front().Intensity;
+    lists.push_back(list);
+  }
+  // rest[d]: the best product of lists d and after.
+  std::vector<long double> rest(lists.size() + 1, 1);
+  for (std::size_t d = lists.size(); d-- > 0;) rest[d] = rest[d + 1] * lists[d].front().Intensity;
+  const long double cut = best * fraction;
+  TPeakList partial{{0, 1}};
+  for (std::size_t d = 0; d < lists.size(); ++d) {
+    TPeakList next;
+    for (const TIsotopePeak& a : partial)
+      for (const TIsotopePeak& b : lists[d]) {
+        if (a.Intensity * b.Intensity * rest[d + 1] < cut) break;
+        next.push_back({a.Mass + b.Mass, a.Intensity * b.Intensity});
+      }
+    partial = next;
+  }
+  KeepAtLeast(partial, fraction);
+  HeaviestFirst(partial);
+  return partial;
+}
+
+std::optional<TPeakList> NucleonBins(const std::vector<TElementAtoms>& elements,
+                                     std::size_t limit) {
+  const auto species = AllSpecies(elements, limit);
+  if (!species) return std::nullopt;
+  return Bins(*species);
+}
+
+TPeakList Grouped(TPeakList fine, TPeakList bins, double threshold) {
+  TPeakList peaks = threshold < 0.5 ? std::move(fine) : std::move(bins);
+  KeepAtLeast(peaks, kPatternThreshold);
+  plain::CombinePeaks(peaks, threshold);
+  KeepAtLeast(peaks, kPatternThreshold);
+  HeaviestFirst(peaks);
+  return peaks;
+}
+
 std::optional<TPeakList> Pattern(const std::vector<TElementAtoms>& elements, bool combine,
                                  double threshold, std::size_t limit) {
-  if (CompositionCount(elements) > static_cast<double>(limit)) return std::nullopt;
-  std::vector<std::vector<TSpecies>> species;
-  for (const TElementAtoms& element : elements)
-    species.push_back(Species(*element.Isotopes, element.Count));
-  TPeakList peaks;
-  if (combine && threshold >= 0.5) {
-    peaks = Members(Products(species));
-    plain::CombinePeaks(peaks, threshold);
-  } else {
-    // Every element's clusters, then every combination of one cluster per element.
-    std::vector<std::vector<TSpecies>> clusters;
-    for (const std::vector<TSpecies>& list : species) {
-      TPeakList members = Members(list);
-      plain::CombinePeaks(members, 0.5);
-      KeepAtLeast(members, kCombinationFloor);
-      std::vector<TSpecies>& grouped = clusters.emplace_back();
-      for (const TIsotopePeak& peak : members) grouped.push_back({peak.Mass, peak.Intensity, 0});
-    }
-    for (const TSpecies& c : Products(clusters)) peaks.push_back({c.Mass, c.Probability});
-    if (combine) {
-      KeepAtLeast(peaks, kCombinationFloor);
-      plain::CombinePeaks(peaks, threshold);
-    }
+  const auto species = AllSpecies(elements, limit);
+  if (!species) return std::nullopt;
+  TPeakList fine;
+  for (const TSpecies& s : *species) fine.push_back({s.Mass, s.Probability});
+  if (!combine) {
+    KeepAtLeast(fine, kPatternThreshold);
+    HeaviestFirst(fine);
+    return fine;
   }
-  KeepAtLeast(peaks, kPatternThreshold);
-  std::sort(peaks.begin(), peaks.end(),
-            [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass > b.Mass; });
-  return peaks;
+  return Grouped(std::move(fine), threshold < 0.5 ? TPeakList{} : Bins(*species), threshold);
 }
 
 namespace {

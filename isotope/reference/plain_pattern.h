@@ -23,15 +23,36 @@ TPeakList ElementCompositions(const std::vector<TIsotopeIni>& isotopes, int coun
 // C(count + isotopes - 1, isotopes - 1), as a double.
 double CompositionCount(const std::vector<TElementAtoms>& elements);
 
-// What CombinedPattern (with "Use" checked) or FineStructure (without) gives, computed from
-// every composition: at `threshold` of 0.5 Da or more the molecule's compositions grouped by
-// CombinePeaks; below 0.5 Da, and for the fine structure, every element's compositions grouped
-// at 0.5 Da first and their combinations after. As in the engine, compositions below 1e-15
-// of the whole, and clusters and combinations below 1e-12 of the best, decide no group. Peaks below
-// kPatternThreshold of the largest are left out; heaviest first; probabilities of the whole.
-// Nothing when the molecule has more than `limit` compositions.
+// Every isotopic composition of the molecule, one product of one composition per element:
+// mass (daltons) and probability. Nothing when there are more than `limit`.
+std::optional<TPeakList> Compositions(const std::vector<TElementAtoms>& elements,
+                                      std::size_t limit);
+
+// The compositions of at least `fraction` of the most probable one, for molecules with too
+// many compositions to list them all (insulin has 1.6e12): each element's compositions are
+// all listed, those below `fraction` of the element's best dropped (with the other elements
+// at their best they would already fall short), and the products are formed from the most
+// probable down, each dropped as soon as it cannot reach `fraction` of the best. Heaviest
+// first.
+TPeakList FineStructure(const std::vector<TElementAtoms>& elements, double fraction);
+
+// The exact nucleon bins from every composition: per nucleon number (Σ count × the isotope's
+// whole distance from the element's lightest isotope), the total probability at the
+// probability-weighted mean mass. Heaviest first. Nothing beyond `limit` compositions.
+std::optional<TPeakList> NucleonBins(const std::vector<TElementAtoms>& elements, std::size_t limit);
+
+// What CombinedPattern (with "Use" checked) or FineStructure (without) gives, from every
+// composition: not combined, the compositions of at least kPatternThreshold of the best;
+// combined below 0.5 Da, those grouped by CombinePeaks; from 0.5 Da on, the nucleon bins of at
+// least kPatternThreshold of the best bin grouped by CombinePeaks over their centroids. Groups
+// below kPatternThreshold of the largest are left out; heaviest first; probabilities of the
+// whole. Nothing when the molecule has more than `limit` compositions.
 std::optional<TPeakList> Pattern(const std::vector<TElementAtoms>& elements, bool combine,
                                  double threshold, std::size_t limit);
+
+// The same from listings made elsewhere (FineStructure above, or bins from a convolution):
+// `fine` grouped below 0.5 Da, `bins` from 0.5 Da on, as Pattern does.
+TPeakList Grouped(TPeakList fine, TPeakList bins, double threshold);
 
 // Where two patterns (probabilities, any order) differ by more than a chemist would see: a
 // peak of at least 0.01 % of the largest in either without a peak in the other within 1 mDa

@@ -1,13 +1,14 @@
 #pragma once
 // The mass polynomial done the plain way: the same operations and results as
-// isotope/mass_polynom.h, without the shortcuts. Like terms are found by comparing every pair
-// of members, and members carry no value: the owner's hooks work from the factors each time.
+// isotope/reference/mass_polynom.h, without the shortcuts. Like terms are found by comparing
+// every pair of members, and members carry no value: the owner's hooks work from the factors
+// each time.
 // Kept as the yardstick that the fast polynomial is tested and measured against.
 
 #include <cstdint>
 #include <vector>
 
-#include "isotope/mass_polynom.h"
+#include "isotope/reference/mass_polynom.h"
 #include "log/log.h"
 
 namespace plain {

@@ -183,10 +183,15 @@ TEST(HostileInput, CalculateMass) {
        "",
        0,
        "Threshold %: 0.001\n"},
-      // Millions of combinations of clusters at a narrow threshold: grouped from the normal
-      // spreads of the bins instead, within the time a person waits.
+      // Far more than a million compositions at a narrow threshold: refused at once, and the
+      // refusal names a wider threshold than the one typed (0.01 Da).
       {"a narrow threshold over a wide fine structure",
        {"mass", "C227W6377NO1S7560", "--threshold", "."},
+       "",
+       1,
+       "combine them at a wider threshold (0.5 Da, say) to see it"},
+      {"a narrow threshold over a wide fine structure, then 0.5 Da",
+       {"mass", "C227W6377NO1S7560"},
        "",
        0,
        "Threshold %: 0.001\n"},

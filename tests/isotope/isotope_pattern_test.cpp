@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "chem/numbers.h"
 #include "isotope/mass_command.h"
+#include "isotope/profile.h"
 #include "isotope/reference/plain_pattern.h"
 
 namespace {
@@ -45,29 +47,81 @@ void ExpectSamePattern(const TPeakList& tested, const TPeakList& exact) {
   EXPECT_FALSE(difference.has_value()) << *difference;
 }
 
-// Odd and even counts of polyisotopic metals, halogen-rich molecules, made-up mass defects:
-// at the default threshold, at narrow ones (the fine structure merged), at thresholds that
-// cut through nucleon bins, and not combined.
-TEST(IsotopePattern, SmallFormulasMatchEveryCompositionGroupedByTheSameRule) {
-  const char* const formulas[] = {"C12O12Ru3", "Hg3",     "C12O12Os3", "Sn5",   "Zn5",
-                                  "Se5",       "C6H4Br2", "CHCl3",     "C6Br6", "CH2Cl2",
-                                  "C8H9NO",    "C6H12O6", "Fe14K3",    "H12N5", "B6H4"};
-  const double thresholds[] = {0.5, 0.01, 0.02, 0.1, 1.0, 1.5, 2.5};
-  for (const char* formula : formulas) {
-    const std::vector<TElementAtoms> elements = Elements(formula);
-    for (const double threshold : thresholds) {
-      SCOPED_TRACE(std::string(formula) + " at " + std::to_string(threshold));
-      const TIsotopePattern pattern = CombinedPattern(elements, threshold);
-      ASSERT_FALSE(pattern.Refusal.has_value());
-      const auto exact = plain::Pattern(elements, true, threshold, 200000);
-      ASSERT_TRUE(exact.has_value());
-      ExpectSamePattern(pattern.Peaks, *exact);
+// Peak for peak: the same number of peaks, and each exact peak matched by one tested peak
+// within 1e-6 Da whose probability is within 1e-9 of it (relative).
+void ExpectPeakForPeak(TPeakList tested, TPeakList exact, double relative = 1e-9) {
+  ASSERT_EQ(tested.size(), exact.size());
+  auto lighter = [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass < b.Mass; };
+  std::sort(tested.begin(), tested.end(), lighter);
+  std::vector<bool> used(tested.size(), false);
+  for (const TIsotopePeak& peak : exact) {
+    auto at =
+        std::lower_bound(tested.begin(), tested.end(), TIsotopePeak{peak.Mass - 1e-6L, 0}, lighter);
+    bool found = false;
+    for (; at != tested.end() && at->Mass <= peak.Mass + 1e-6L && !found; ++at) {
+      const std::size_t i = static_cast<std::size_t>(at - tested.begin());
+      if (used[i] || std::fabs(static_cast<double>(at->Intensity - peak.Intensity)) >
+                         relative * static_cast<double>(peak.Intensity))
+        continue;
+      used[i] = true;
+      found = true;
     }
-    SCOPED_TRACE(std::string(formula) + " not combined");
+    EXPECT_TRUE(found) << "no peak at " << static_cast<double>(peak.Mass) << " of probability "
+                       << static_cast<double>(peak.Intensity);
+    if (!found) return;
+  }
+}
+
+// Small formulas, every composition enumerated: the fine structure is every composition of at
+// least 1e-5 of the most probable one, at its exact mass; combined below 0.5 Da those grouped
+// by the rule, from 0.5 Da on the whole nucleon bins grouped by it. Polyisotopic metals at odd
+// and even counts, halogens, sulfur, light molecules.
+TEST(IsotopePattern, SmallFormulasMatchEveryCompositionPeakForPeak) {
+  const char* const formulas[] = {"H2O",    "CO2",     "NH3",     "C2H6O",     "C6H6",
+                                  "CHCl3",  "CH2Cl2",  "C6H4Br2", "SO2Cl2",    "H2SO4",
+                                  "C8H9NO", "C6H12O6", "Hg3",     "Sn5",       "Zn5",
+                                  "Se5",    "B6H4",    "Fe14K3",  "C12O12Ru3", "C2HO11S4F4"};
+  for (const char* formula : formulas) {
+    SCOPED_TRACE(formula);
+    const std::vector<TElementAtoms> elements = Elements(formula);
     const TIsotopePattern fine = FineStructure(elements);
     ASSERT_FALSE(fine.Refusal.has_value());
-    ExpectSamePattern(fine.Peaks, *plain::Pattern(elements, false, 0.5, 200000));
+    ExpectPeakForPeak(fine.Peaks, *plain::Pattern(elements, false, 0.5, 200000));
+    for (const double threshold : {0.01, 0.1, 0.3, 0.5, 1.0, 2.5}) {
+      SCOPED_TRACE(threshold);
+      const TIsotopePattern pattern = CombinedPattern(elements, threshold);
+      ASSERT_FALSE(pattern.Refusal.has_value());
+      ExpectPeakForPeak(pattern.Peaks, *plain::Pattern(elements, true, threshold, 200000));
+    }
   }
+}
+
+// Molecules with too many compositions to list them all (insulin has 1.6e12): the
+// compositions of at least 1e-5 of the best from every element's compositions listed one by
+// one, and grouped at 0.01, 0.1 and 0.3 Da. The mass defects of S, O, Br, Ru and 13C keep the
+// compositions of one nucleon number apart by millidaltons.
+TEST(IsotopePattern, FineStructureIsEveryCompositionAndNarrowGroupsAreMadeFromIt) {
+  for (const char* formula : {"C2HO11S4F4", "C6H4Br2", "C12O12Ru3", "C254H377N65O75S6"}) {
+    SCOPED_TRACE(formula);
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    const TPeakList exact = plain::FineStructure(elements, kPatternThreshold);
+    const TIsotopePattern fine = FineStructure(elements);
+    ASSERT_FALSE(fine.Refusal.has_value());
+    ExpectPeakForPeak(fine.Peaks, exact);
+    for (const double threshold : {0.01, 0.1, 0.3}) {
+      SCOPED_TRACE(threshold);
+      const TIsotopePattern pattern = CombinedPattern(elements, threshold);
+      ASSERT_FALSE(pattern.Refusal.has_value());
+      ExpectPeakForPeak(pattern.Peaks, plain::Grouped(exact, {}, threshold));
+    }
+  }
+  // One 34S and one 18O, 8.4 mDa apart near 406.83 Da: both listed, each at its exact mass.
+  const TIsotopePattern fine = FineStructure(Elements("C2HO11S4F4"));
+  int near = 0;
+  for (const TIsotopePeak& peak : fine.Peaks)
+    near += std::fabs(static_cast<double>(peak.Mass) - 406.8296) < 0.0001 ||
+            std::fabs(static_cast<double>(peak.Mass) - 406.8380) < 0.0001;
+  EXPECT_EQ(near, 2);
 }
 
 // IsoSpec's fine structure down to all but 1e-7 of the probability, grouped at 0.5 Da.
@@ -274,10 +328,60 @@ TEST(IsotopePattern, EveryElementOfTheTableAtEveryCount) {
   }
 }
 
-// However finely the groups cut through wide bins (normal spreads, or an element's clusters
-// below 0.5 Da), they count every composition once: all but what lies below 0.001 % of the
-// largest peak, at the mean mass Σ n × Σ abundance × isotope mass.
-TEST(IsotopePattern, GroupsThroughWideBinsCountEveryCompositionOnce) {
+// The exact nucleon bins of a molecule: the convolution above over its elements.
+TPeakList ExactBins(const std::vector<TElementAtoms>& elements) {
+  TExactSeries molecule{{0, {1, 0}}};
+  for (const TElementAtoms& element : elements)
+    molecule = Convolve(molecule, ElementByConvolution(*element.Isotopes, element.Count));
+  return AsPeaks(molecule);
+}
+
+// At 1 and 2.5 Da (and 0.5) whole nucleon bins, grouped by the rule over their centroids:
+// halogen- and sulfur-rich molecules where compositions of one nucleon number lie tens of mDa
+// apart, insulin, many atoms of polyisotopic elements.
+TEST(IsotopePattern, WideThresholdsGroupWholeNucleonBins) {
+  for (const char* formula : {"C2HO11S4F4", "C6H4Br2", "C12O12Ru3", "C254H377N65O75S6",
+                              "C4H9N3O9S2Cl3", "C40H56O8S4Cl4", "S1001", "Xe20", "Mg50", "Ce19"}) {
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    const TPeakList bins = ExactBins(elements);
+    for (const double threshold : {0.5, 1.0, 2.5}) {
+      SCOPED_TRACE(std::string(formula) + " at " + std::to_string(threshold));
+      const TIsotopePattern pattern = CombinedPattern(elements, threshold);
+      ASSERT_FALSE(pattern.Refusal.has_value());
+      ExpectPeakForPeak(pattern.Peaks, plain::Grouped({}, bins, threshold), 1e-7);
+    }
+  }
+  // Insulin at 2.5 Da: the monoisotopic bin shares its group with the bins above it.
+  const std::vector<TElementAtoms> insulin = Elements("C254H377N65O75S6");
+  const TIsotopePattern pattern = CombinedPattern(insulin, 2.5);
+  ASSERT_FALSE(pattern.Refusal.has_value());
+  const TPeakList bins = ExactBins(insulin);
+  EXPECT_GT(static_cast<double>(pattern.Peaks.back().Mass - bins.front().Mass), 0.5);
+  EXPECT_GT(static_cast<double>(pattern.Peaks.back().Intensity),
+            2 * static_cast<double>(bins.front().Intensity));
+}
+
+// 4000 atoms of tin at 0.5 Da: one peak per nucleon bin of at least 1e-5 of the best, and no
+// satellite beside them.
+TEST(IsotopePattern, ManyAtomsOfAPolyisotopicMetalGiveOnePeakPerNucleonBin) {
+  for (const char* formula : {"Sn4000", "Cd2000"}) {
+    SCOPED_TRACE(formula);
+    const std::vector<TElementAtoms> elements = Elements(formula);
+    TPeakList exact = AsPeaks(ElementByConvolution(*elements[0].Isotopes, elements[0].Count));
+    long double best = 0;
+    for (const TIsotopePeak& bin : exact) best = std::max(best, bin.Intensity);
+    std::erase_if(exact, [&](const TIsotopePeak& p) { return p.Intensity < best * 1e-5L; });
+    const TIsotopePattern pattern = CombinedPattern(elements, 0.5);
+    ASSERT_FALSE(pattern.Refusal.has_value());
+    EXPECT_EQ(pattern.Peaks.size(), exact.size());
+    ExpectSamePattern(pattern.Peaks, exact);
+  }
+}
+
+// Whatever the count, groups of whole bins hold every composition once: all but what lies
+// below 0.001 % of the largest peak, at the mean mass Σ n × Σ abundance × isotope mass. Below
+// 0.5 Da the fine structure of such molecules has far more than a million peaks: refused.
+TEST(IsotopePattern, GroupsOfWholeBinsCountEveryCompositionOnce) {
   for (const char* formula :
        {"Sn32767", "Sn32767Xe32767Hg32767Cd32767", "C32767H32767N32767O32767S32767"}) {
     const std::vector<TElementAtoms> elements = Elements(formula);
@@ -285,7 +389,7 @@ TEST(IsotopePattern, GroupsThroughWideBinsCountEveryCompositionOnce) {
     for (const TElementAtoms& element : elements)
       for (const TIsotopeIni& isotope : *element.Isotopes)
         mean += element.Count * static_cast<long double>(isotope.Abundance) * isotope.Mass;
-    for (const double threshold : {2.5, 0.5, 0.05}) {
+    for (const double threshold : {2.5, 1.0, 0.5}) {
       SCOPED_TRACE(std::string(formula) + " at " + std::to_string(threshold));
       const TIsotopePattern pattern = CombinedPattern(elements, threshold);
       ASSERT_FALSE(pattern.Refusal.has_value());
@@ -298,6 +402,50 @@ TEST(IsotopePattern, GroupsThroughWideBinsCountEveryCompositionOnce) {
       EXPECT_LE(static_cast<double>(sum), 1.0 + 1e-9);
       EXPECT_NEAR(static_cast<double>(moment / sum), static_cast<double>(mean), 0.01);
     }
+    SCOPED_TRACE(std::string(formula) + " at 0.05");
+    const TIsotopePattern narrow = CombinedPattern(elements, 0.05);
+    EXPECT_EQ(narrow.Refusal, std::optional<std::string>(kTooManyFinePeaks));
+    EXPECT_TRUE(narrow.Peaks.empty());
+  }
+}
+
+// An antibody of 150 kDa: its fine structure has millions of peaks, but a profile as broad as
+// 1.5 Da (R 100 000) or 15 Da (R 10 000) is drawn from its nucleon bins, its tallest sample
+// near the mean mass. At R 1 000 000 (0.15 Da) the refusal names a resolving power at which
+// the profile can be drawn, below the one typed.
+TEST(IsotopePattern, ABroadProfileOfALargeMoleculeIsDrawnFromItsNucleonBins) {
+  const char* const antibody = "C6666H10472N1833O1994S56";
+  long double mean = 0;
+  for (const TElementAtoms& element : Elements(antibody))
+    for (const TIsotopeIni& isotope : *element.Isotopes)
+      mean += element.Count * static_cast<long double>(isotope.Abundance) * isotope.Mass;
+  TLog log("/dev/null");
+  for (const char* power : {"10000", "100000", "1000000"}) {
+    SCOPED_TRACE(power);
+    TMassInput input;
+    input.Formula = antibody;
+    input.Spectrum.Profile = true;
+    input.Spectrum.ResolvingPower = power;
+    const TMassResult result = CalculateMass(ShippedTable(), input, log);
+    ASSERT_TRUE(result.HasPattern());
+    if (std::string(power) == "1000000") {
+      ASSERT_TRUE(result.Spectrum.ProfileRefusal.has_value());
+      // Widths of at least 0.5 Da over the whole pattern, which starts near 149 950 Da.
+      const std::string& refusal = *result.Spectrum.ProfileRefusal;
+      const std::size_t at = refusal.find("a resolving power of ");
+      ASSERT_NE(at, std::string::npos) << refusal;
+      const double suggested = ReadTypedNumber(refusal.substr(at + 21));
+      EXPECT_GE(suggested, 149000 / 0.5) << refusal;
+      EXPECT_LE(suggested, 150000 / 0.5) << refusal;
+      EXPECT_TRUE(result.Spectrum.Profile.empty());
+      continue;
+    }
+    EXPECT_FALSE(result.Spectrum.ProfileRefusal.has_value()) << *result.Spectrum.ProfileRefusal;
+    ASSERT_FALSE(result.Spectrum.Profile.empty());
+    const TProfilePoint tallest = *std::max_element(
+        result.Spectrum.Profile.begin(), result.Spectrum.Profile.end(),
+        [](const TProfilePoint& a, const TProfilePoint& b) { return a.Intensity < b.Intensity; });
+    EXPECT_NEAR(tallest.Mass, static_cast<double>(mean), 1.5);
   }
 }
 

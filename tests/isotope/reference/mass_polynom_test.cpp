@@ -1,4 +1,4 @@
-#include "isotope/mass_polynom.h"
+#include "isotope/reference/mass_polynom.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "isotope_fixture.h"
+#include "tests/isotope/isotope_fixture.h"
 
 namespace {
 

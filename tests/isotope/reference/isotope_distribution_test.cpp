@@ -1,4 +1,4 @@
-#include "isotope/isotope_distribution.h"
+#include "isotope/reference/isotope_distribution.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "isotope_fixture.h"
+#include "tests/isotope/isotope_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "chem/element_table.h"
 #include "isotope/isotope_peak.h"
-#include "isotope/mass_polynom.h"
+#include "isotope/reference/mass_polynom.h"
 #include "log/log.h"
 
 // The most combinations a pattern may have. The pattern's peaks and what combining and

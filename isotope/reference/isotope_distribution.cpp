@@ -1,4 +1,4 @@
-#include "isotope/isotope_distribution.h"
+#include "isotope/reference/isotope_distribution.h"
 
 #include <algorithm>
 #include <utility>

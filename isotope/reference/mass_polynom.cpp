@@ -1,4 +1,4 @@
-#include "isotope/mass_polynom.h"
+#include "isotope/reference/mass_polynom.h"
 
 #include <algorithm>
 #include <cmath>

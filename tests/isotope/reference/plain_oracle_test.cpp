@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "isotope/isotope_distribution.h"
+#include "isotope/reference/isotope_distribution.h"
 #include "isotope/reference/plain_distribution.h"
-#include "isotope_fixture.h"
+#include "tests/isotope/isotope_fixture.h"
 
 namespace {
 

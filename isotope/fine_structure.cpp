@@ -1,0 +1,68 @@
+#include "isotope/fine_structure.h"
+
+#include <IsoSpec++/isoSpec++.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The natural log of how many compositions of `n` atoms over these isotopes reach `fraction`
+// of the element's most probable one. Near the most probable composition the log-probability
+// is a quadratic form whose matrix is the inverse of the multinomial covariance
+// n (diag(a) - a aᵀ), of determinant n^(k-1) Π a over k - 1 free counts; the compositions
+// within log(1/fraction) of the top are the lattice points of an ellipsoid of squared radius
+// 2 log(1/fraction). No more than there are compositions at all, C(n + k - 1, k - 1). For the
+// table's elements it lies within a factor of 2 of the true count wherever that is large.
+double LogCompositionEstimate(const std::vector<TUsableIsotope>& usable, int n, double fraction) {
+  const double k = static_cast<double>(usable.size());
+  if (k < 2.0) return 0.0;
+  const double d = k - 1.0;
+  double logProduct = 0.0;
+  for (const TUsableIsotope& isotope : usable) logProduct += std::log(isotope.Abundance);
+  const double radius2 = 2.0 * std::log(1.0 / fraction);
+  const double ellipsoid = 0.5 * d * std::log(std::numbers::pi * radius2 * n) + 0.5 * logProduct -
+                           std::lgamma(0.5 * d + 1.0);
+  const double all = std::lgamma(n + k) - std::lgamma(n + 1.0) - std::lgamma(k);
+  return std::min(ellipsoid, all);
+}
+
+}  // namespace
+
+std::optional<TPeakList> IsotopicCompositions(const std::vector<TElementAtoms>& elements,
+                                              double fraction, std::size_t limit) {
+  if (elements.empty()) {
+    if (limit == 0) return std::nullopt;
+    return TPeakList{{0.0L, 1.0L}};
+  }
+  std::vector<int> isotopeNumbers, atomCounts;
+  std::vector<double> masses, abundances;
+  // Every element's compositions within the fraction of its own best take part (each with the
+  // other elements at their best is a composition of the molecule), and IsoSpec lists them
+  // all before the first composition of the molecule.
+  double estimate = 0.0;
+  std::vector<TUsableIsotope> usable;
+  for (const TElementAtoms& element : elements) {
+    if (UsableIsotopes(element, usable)) return std::nullopt;
+    estimate += std::exp(LogCompositionEstimate(usable, element.Count, fraction));
+    isotopeNumbers.push_back(static_cast<int>(usable.size()));
+    atomCounts.push_back(element.Count);
+    for (const TUsableIsotope& isotope : usable) {
+      masses.push_back(static_cast<double>(isotope.Mass));
+      abundances.push_back(isotope.Abundance);
+    }
+  }
+  if (estimate > 4.0 * static_cast<double>(limit)) return std::nullopt;
+
+  IsoSpec::IsoThresholdGenerator generator(
+      IsoSpec::Iso(static_cast<int>(elements.size()), isotopeNumbers.data(), atomCounts.data(),
+                   masses.data(), abundances.data()),
+      fraction, false);
+  TPeakList compositions;
+  while (generator.advanceToNextConfiguration()) {
+    if (compositions.size() == limit) return std::nullopt;
+    compositions.push_back({generator.mass(), generator.prob()});
+  }
+  return compositions;
+}
