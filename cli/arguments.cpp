@@ -59,8 +59,7 @@ int ReportUsageError(const std::string& command, const std::string& message) {
   Complain(message);
   const std::string name =
       command.empty() ? kProgramName : std::string(kProgramName) + " " + command;
-  const std::string hint = "Try '" + name + " --help'.\n";
-  std::fputs(hint.c_str(), stderr);
+  Complain("Try '" + name + " --help'.");
   return kExitUsage;
 }
 
@@ -83,6 +82,8 @@ void DescribeProgram(CLI::App& program) {
 CLI::App* AddCommand(CLI::App& program, const std::string& name, const std::string& description) {
   CLI::App* command = program.add_subcommand(name, description);
   command->allow_extras();
+  // As GNU tools do, an option given again replaces what it was given before.
+  command->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   command->footer(kExitStatuses);
   AddVersionFlag(*command);
   return command;
@@ -96,6 +97,33 @@ CLI::Option* AddFormulaOperand(CLI::App& command, std::string& formula) {
       ->required();
 }
 
+namespace {
+
+CLI::Option* AddNumberOption(CLI::App& command, const std::string& name,
+                             const std::function<void(double)>& store, const TNumberRange& range,
+                             const std::string& description) {
+  const auto read = [range](const std::string& text) { return ReadTypedValue(text, range); };
+  return command
+      .add_option_function<std::string>(
+          name, [read, store](const std::string& text) { store(*read(text).Value); }, description)
+      ->check(CLI::Validator([read](std::string& text) { return read(text).Problem; }, ""));
+}
+
+}  // namespace
+
+CLI::Option* AddNumberOption(CLI::App& command, const std::string& name, double& target,
+                             const TNumberRange& range, const std::string& description) {
+  return AddNumberOption(
+      command, name, [&target](double value) { target = value; }, range, description);
+}
+
+CLI::Option* AddNumberOption(CLI::App& command, const std::string& name, std::string& target,
+                             const TNumberRange& range, const std::string& description) {
+  return AddNumberOption(
+      command, name, [&target](double value) { target = ExactNumberText(value); }, range,
+      description);
+}
+
 std::optional<int> ParseArguments(CLI::App& program, int argc, char** argv) {
   std::optional<std::string> missing;
   try {
@@ -106,6 +134,12 @@ std::optional<int> ParseArguments(CLI::App& program, int argc, char** argv) {
     return OutputSucceeded() ? kExitOk : kExitInputError;
   } catch (const CLI::ArgumentMismatch& error) {
     return UsageError(ChosenCommand(program), MissingValueMessage(error));
+  } catch (const CLI::ValidationError& error) {
+    // CLI11 writes "--tolerance: " before what the number reader said.
+    std::string what = error.what();
+    if (const std::size_t colon = what.find(": "); colon != std::string::npos)
+      what.replace(colon, 2, " ");
+    return UsageError(ChosenCommand(program), what);
   } catch (const CLI::RequiredError& error) {
     // Reported below, after anything left over: an unknown option says more.
     const std::string what = error.what();

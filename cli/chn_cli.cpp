@@ -12,6 +12,7 @@
 #include "fit/solvent_fit.h"
 #include "fit/solvents.h"
 #include "log/float_fault.h"
+#include "log/message_box.h"
 
 namespace {
 
@@ -122,17 +123,14 @@ void AddChnOptions(CLI::App& command, TChnOptions& options) {
       ->allow_extra_args(false)
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  command
-      .add_option("--tolerance", options.Tolerance,
-                  "Largest |found - calculated| of a solvate that passes, percent (default 0.4)")
-      ->type_name("PERCENT")
-      ->check(CLI::NonNegativeNumber);
-  command
-      .add_option("--sigma", options.Sigma,
-                  "Repeatability of the analyser per element, percent, that the solvates are "
-                  "ranked with (default 0.1)")
-      ->type_name("PERCENT")
-      ->check(CLI::PositiveNumber);
+  AddNumberOption(command, "--tolerance", options.Tolerance, TNumberRange::From(0, 5),
+                  "Largest |found - calculated| of a solvate that passes, percent (default 0.4,\n"
+                  "from 0 to 5)")
+      ->type_name("PERCENT");
+  AddNumberOption(command, "--sigma", options.Sigma, TNumberRange::From(0.01, 2),
+                  "Repeatability of the analyser per element, percent, that the solvates are\n"
+                  "ranked with (default 0.1, from 0.01 to 2)")
+      ->type_name("PERCENT");
   command.add_option("--table", options.Table, "Read the element table from FILE")
       ->type_name("FILE");
   command.add_flag("--json", options.Json, "Print each result as one JSON object (JSON Lines)");
@@ -153,11 +151,25 @@ int RunChn(const TChnOptions& options) {
   const auto session = StartSession(options.Table);
   if (!session) return kExitStartup;
   for (const TAddedMolecule& molecule : added) {
+    // The row's check reports through the error box: each of its lines names the row.
+    const std::string row = "--add " + molecule.Name + "=" + molecule.Formula + ": ";
+    const TScopedMessageBoxHook naming(
+        [&row](const std::string& text, const std::string&, TBoxKind) {
+          std::string named;
+          std::size_t begin = 0;
+          while (begin <= text.size()) {
+            std::size_t end = text.find('\n', begin);
+            if (end == std::string::npos) end = text.size();
+            named += (named.empty() ? "" : "\n") + row + text.substr(begin, end - begin);
+            begin = end + 1;
+          }
+          Complain(named);
+        });
     std::optional<std::string> normalised;
     try {
       normalised = CheckMolecule(molecule.Name, molecule.Formula, session->Atoms, *session->Log);
     } catch (const TFloatFault& fault) {
-      Complain(fault.what());
+      Complain(row + fault.what());
     }
     if (!normalised) return kExitInputError;
     AddSolventRow(*rows, {molecule.Name, *normalised, true});

@@ -23,10 +23,17 @@ std::string AppPath() {
 }
 
 void Complain(std::string_view text) {
-  std::string line = std::string(kProgramName) + ": ";
-  line.append(text);
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  // Every line of a message of several lines starts with the program's name.
+  std::string lines;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    lines += std::string(kProgramName) + ": ";
+    lines.append(text.substr(0, end));
+    lines += '\n';
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
 }
 
 void PrintLine(std::string_view line) {

@@ -26,7 +26,7 @@ inline constexpr const char* kProgramName = "zelmora-cli";
 std::string AppPath();
 
 // Writes "zelmora-cli: " + `text` and a line break on stderr, as every message of the program
-// starts.
+// starts; a text of several lines gets the name before each.
 void Complain(std::string_view text);
 
 // Writes `line` and a line break on stdout.

@@ -88,7 +88,7 @@ TJson ChnJson(const std::string& formula, const TCHNResult& result) {
     lines.clear();
   }
   if (!result.Notes.empty()) json["notes"] = result.Notes;
-  if (result.Fault) json["fault"] = *result.Fault;
+  if (result.Fault) json["error"] = *result.Fault;
   json["lines"] = lines;
   if (result.CHNText && result.Masses) {
     const TCHNMasses& masses = *result.Masses;
@@ -136,7 +136,7 @@ TJson MassJson(const std::string& formula, const TMassResult& result) {
   TJson json;
   json["formula"] = formula;
   if (result.MainMemoLine) json["error"] = *result.MainMemoLine;
-  if (result.Fault) json["fault"] = *result.Fault;
+  if (result.Fault) json["error"] = *result.Fault;
   if (!result.Notes.empty()) json["notes"] = result.Notes;
   if (!result.HasPattern()) return json;
   json["threshold"] = result.CombineThreshold ? TJson(*result.CombineThreshold) : TJson(nullptr);

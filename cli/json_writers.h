@@ -20,7 +20,7 @@ using TJson = nlohmann::ordered_json;
 // "lines" are the memo lines in order. "chn", "molecular_weight" (daltons, to the 15
 // significant digits the text shows) and "percent" (mass percent of C, H and N) only when the
 // formula was calculated; "error" holds the refusal (the parser's message, the undefined-atom
-// notes), "fault" the floating-point fault that stopped the command.
+// notes) or the floating-point fault that stopped the command.
 TJson ChnJson(const std::string& formula, const TCHNResult& result);
 
 // The solvate advice, best first, for the "advice" of chn:
@@ -46,8 +46,8 @@ TJson AdviceJson(const TSolvateAdvice& advice);
 // 0.5 Da; m/z for an ion); "ion" is the ion as typed in ASCII ("[M+H]+"), "ion_formula" its
 // Hill formula, "charge" signed, "mz" the ion's monoisotopic m/z (the monoisotopic mass for
 // M). With a found m/z, "ppm" (its error), "within_tolerance" and "hrms" (the sentence); with
-// --profile, "profile": [{"mz":...,"intensity":...},...]. A refused formula gives "error"
-// instead, a fault "fault".
+// --profile, "profile": [{"mz":...,"intensity":...},...]. A refused formula, or a fault that
+// stopped the command, gives "error" instead.
 TJson MassJson(const std::string& formula, const TMassResult& result);
 
 // The solvent rows: [{"name":"Acetonitrile","composition":"CH3CN"},...].

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The largest found m/z taken: beyond the heaviest ion a spectrometer records, and small
+// enough that its error in ppm against any ion stays a number.
+constexpr double kMaxFoundMz = 1e7;
+
 // A CSV field as RFC 4180 has it: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -65,10 +69,9 @@ bool PrintMass(const TFormulaItem& item, const TMassResult& result, const TMassO
 
 void AddMassOptions(CLI::App& command, TMassOptions& options) {
   AddFormulaOperand(command, options.Formula);
-  command
-      .add_option("--threshold", options.Threshold,
-                  "Combine peaks closer than this many daltons (read as typed; default 0.5,\n"
-                  "at least 0.01)")
+  AddNumberOption(command, "--threshold", options.Threshold, TNumberRange::AboveUpTo(0, 1000),
+                  "Combine peaks closer than this many daltons (default 0.5, above 0 up to\n"
+                  "1000; below 0.01 combines within 0.01)")
       ->type_name("DALTONS");
   command.add_flag("--no-combine", options.NoCombine, "Keep every peak apart");
   command.add_option("--table", options.Table, "Read the element table from FILE")
@@ -79,24 +82,21 @@ void AddMassOptions(CLI::App& command, TMassOptions& options) {
                   "[M+2H]2+, [2M+H]+, [M+H-H2O]+, [M]+. (or [M]+\xE2\x80\xA2) ...\n"
                   "(default: the molecule M)")
       ->type_name("ION");
-  command
-      .add_option("--found", options.Found,
+  AddNumberOption(command, "--found", options.Found, TNumberRange::AboveUpTo(0, kMaxFoundMz),
                   "Found m/z: its error in ppm against the monoisotopic m/z of the ion, and\n"
                   "the sentence that reports it (HRMS (ESI) m/z: ... Calcd for ...; Found ...);\n"
                   "without --ion the ion is [M]+. for EI and [M+H]+ for any other source")
       ->type_name("MZ");
   command.add_option("--source", options.Source, "Ionisation named in the sentence (default ESI)")
       ->type_name("LABEL");
-  command
-      .add_option("--tolerance", options.Tolerance,
-                  "Largest error in ppm that counts as within (default 5)")
-      ->type_name("PPM")
-      ->check(CLI::PositiveNumber);
+  AddNumberOption(command, "--tolerance", options.Tolerance, TNumberRange::AboveUpTo(0, 1000),
+                  "Largest error in ppm that counts as within (default 5, above 0 up to 1000)")
+      ->type_name("PPM");
   command.add_flag("--profile", options.Profile,
                    "The profile at --resolution: with --csv its samples as mz,intensity rows\n"
                    "instead of the peaks, with --json as \"profile\"");
-  command
-      .add_option("--resolution", options.Resolution,
+  AddNumberOption(command, "--resolution", options.Resolution,
+                  TNumberRange::From(kMinResolvingPower, kMaxResolvingPower),
                   "Resolving power R of the profile, peak width m/R at half height\n"
                   "(default 10000, from 100 to 10000000)")
       ->type_name("R");
@@ -105,9 +105,36 @@ void AddMassOptions(CLI::App& command, TMassOptions& options) {
   auto* json =
       command.add_flag("--json", options.Json, "Print each result as one JSON object (JSON Lines)");
   csv->excludes(json);
+  // Options that change nothing in the output chosen are said on stderr; the run goes on.
+  command.parse_complete_callback([&command, &options] {
+    const auto given = [&command](const char* name) { return command.count(name) > 0; };
+    const struct {
+      const char* Option;
+      bool Unused;
+      const char* Why;
+    } rules[] = {
+        {"--profile", !options.Csv && !options.Json, "without --csv or --json"},
+        {"--resolution", !options.Profile, "without --profile"},
+        {"--threshold", options.NoCombine, "with --no-combine"},
+        {"--tolerance", options.Found.empty(), "without --found"},
+        {"--source", options.Found.empty(), "without --found"},
+    };
+    options.Unused.clear();
+    for (const auto& rule : rules)
+      if (rule.Unused && given(rule.Option))
+        options.Unused.push_back(std::string(rule.Option) + " has no effect " + rule.Why);
+  });
 }
 
 int RunMass(const TMassOptions& options) {
+  for (const std::string& unused : options.Unused) Complain(unused);
+  if (!options.NoCombine) {
+    const double threshold = ReadNumber(options.Threshold);
+    if (threshold < kMinCombineThreshold)
+      Complain("--threshold " + FormatGeneral(threshold) + " is below " +
+               FormatGeneral(kMinCombineThreshold) + " Da: peaks are combined within " +
+               FormatGeneral(kMinCombineThreshold) + " Da");
+  }
   const auto session = StartSession(options.Table);
   if (!session) return kExitStartup;
   bool csvHeaderDone = false;

@@ -2,6 +2,7 @@
 // zelmora-cli mass: Calculate Mass from a terminal.
 
 #include <string>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "isotope/mass_command.h"
@@ -21,6 +22,9 @@ struct TMassOptions {
   double Tolerance = THrmsSettings().TolerancePpm;
   bool Profile = false;
   std::string Resolution = TSpectrumInput().ResolvingPower;
+  // What was given and has no effect in the output chosen: "--profile has no effect without
+  // --csv or --json".
+  std::vector<std::string> Unused;
 };
 
 // Declares the options of mass on `command`.

@@ -59,7 +59,7 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
   if (input.UseCombine) {
     const double typed = ReadTypedNumber(input.Threshold);
     CheckFloatFaults();
-    result.CombineThreshold = typed > 0.01 ? typed : 0.01;
+    result.CombineThreshold = typed > kMinCombineThreshold ? typed : kMinCombineThreshold;
     pattern = CombinedPattern(elements, *result.CombineThreshold);
   } else {
     pattern = FineStructure(elements);

@@ -10,8 +10,8 @@
 #include "chem/composition.h"
 #include "chem/element_table.h"
 #include "isotope/isotope_peak.h"
-#include "isotope/nucleon_bins.h"
 #include "isotope/ms_view.h"
+#include "isotope/nucleon_bins.h"
 #include "log/log.h"
 
 // What the user set: the formula, the box "Use" of "Combined masses" and the threshold text
@@ -31,6 +31,9 @@ struct TChartPoint {
   double Mass = 0.0;       // daltons
   double Intensity = 0.0;  // percent of the most intense peak (100)
 };
+
+// Peaks are combined within at least this many daltons.
+inline constexpr double kMinCombineThreshold = 0.01;
 
 // Every element count must be a whole number in this range.
 inline constexpr int kMinElementCount = 1;

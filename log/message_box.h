@@ -20,3 +20,16 @@ TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
 
 // Shows a box through the installed hook and waits for it; does nothing without a hook.
 void ShowMessageBox(const std::string& text, const std::string& caption, TBoxKind kind);
+
+// Installs `hook` for as long as it lives, then puts back the one it replaced.
+class TScopedMessageBoxHook {
+ public:
+  explicit TScopedMessageBoxHook(TMessageBoxHook hook)
+      : Previous_(SetMessageBoxHook(std::move(hook))) {}
+  ~TScopedMessageBoxHook() { SetMessageBoxHook(std::move(Previous_)); }
+  TScopedMessageBoxHook(const TScopedMessageBoxHook&) = delete;
+  TScopedMessageBoxHook& operator=(const TScopedMessageBoxHook&) = delete;
+
+ private:
+  TMessageBoxHook Previous_;
+};

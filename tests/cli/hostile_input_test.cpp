@@ -152,17 +152,37 @@ TEST(HostileInput, ObservedTexts) {
 TEST(HostileInput, CalculateMass) {
   const std::string ten = "SnXeHgMoRuNdSmGdDyEr";
   RunRows({
+      // Refused before anything is calculated, never a fault.
       {"threshold 1e-400",
        {"mass", "C6H12O6", "--threshold", "1e-400"},
        "",
-       0,
-       "180.0634      100.0000"},
-      {"threshold -0", {"mass", "C6H12O6", "--threshold", "-0"}, "", 0, "180.0634      100.0000"},
+       2,
+       "--threshold must be a number above 0 up to 1000, not \"1e-400\""},
+      {"threshold -0",
+       {"mass", "C6H12O6", "--threshold", "-0"},
+       "",
+       2,
+       "--threshold must be a number above 0 up to 1000, not \"-0\""},
       {"threshold 1e400",
        {"mass", "C6H12O6", "--threshold", "1e400"},
        "",
-       1,
-       "Floating point overflow"},
+       2,
+       "--threshold must be a number above 0 up to 1000, not \"1e400\""},
+      {"threshold of 10 000 digits",
+       {"mass", "C6H12O6", "--threshold", std::string(10000, '9')},
+       "",
+       2,
+       "--threshold must be a number above 0 up to 1000, not \"9999999999"},
+      {"a threshold near the smallest double",
+       {"mass", "C6H12O6", "--threshold", "2.3e-308"},
+       "",
+       0,
+       "180.0634      100.0000"},
+      {"sigma 1e-300",
+       {"chn", "C6H6", "-C", "90", "-H", "7", "--sigma", "1e-300"},
+       "",
+       2,
+       "--sigma must be a number from 0.01 to 2, not \"1e-300\""},
       // Every count up to the limit gives its pattern; only the fine structure of the widest
       // is too large to list.
       {"Br32767", {"mass", "Br32767"}, "", 0, "Threshold %: 0.001\nMass          %\n"},
@@ -186,7 +206,7 @@ TEST(HostileInput, CalculateMass) {
       // Far more than a million compositions at a narrow threshold: refused at once, and the
       // refusal names a wider threshold than the one typed (0.01 Da).
       {"a narrow threshold over a wide fine structure",
-       {"mass", "C227W6377NO1S7560", "--threshold", "."},
+       {"mass", "C227W6377NO1S7560", "--threshold", "0.01"},
        "",
        1,
        "combine them at a wider threshold (0.5 Da, say) to see it"},

@@ -30,8 +30,10 @@ TEST_F(LogFaults, LogThatIsAFolderIsReportedAndTheProgramGoesOn) {
   std::filesystem::create_directory(Folder_ / "log.data");
   const TCliRun failed = FailedCheck();
   EXPECT_EQ(failed.Status, 1);
-  EXPECT_EQ(failed.Err,
-            "zelmora-cli: Cannot create/update log file!\nzelmora-cli: Please, check brackets!\n");
+  EXPECT_EQ(
+      failed.Err,
+      "zelmora-cli: Cannot create/update log file!\nzelmora-cli: --add Bad=(H2O: Please, check "
+      "brackets!\n");
 
   const TCliRun good = RunCli({"chn", "C6H6"}, "", Folder_ / "zelmora-cli");
   EXPECT_EQ(good.Status, 0);
@@ -50,7 +52,7 @@ TEST_F(LogFaults, FullDiskKeepsEarlierEntriesIntact) {
   const TCliRun run = FailedCheck("ulimit -f 3; ");
   EXPECT_EQ(run.Signal, 0) << "a file size limit must not end the program";
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "zelmora-cli: Please, check brackets!\n");
+  EXPECT_EQ(run.Err, "zelmora-cli: --add Bad=(H2O: Please, check brackets!\n");
   const std::string after = SlurpFile(Folder_ / "log.data");
   ASSERT_GE(after.size(), earlier.size());
   EXPECT_EQ(after.substr(0, earlier.size()), earlier);

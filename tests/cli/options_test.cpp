@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_cli.h"
+#include "tests/support/comma_locale.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 }
 
 std::string Usage(const std::string& message, const std::string& command) {
-  return "zelmora-cli: " + message + "\nTry 'zelmora-cli" + (command.empty() ? "" : " ") + command +
-         " --help'.\n";
+  return "zelmora-cli: " + message + "\nzelmora-cli: Try 'zelmora-cli" +
+         (command.empty() ? "" : " ") + command + " --help'.\n";
 }
 
 TEST(Options, TheCommandLineAsGnuToolsReadIt) {
@@ -178,6 +179,179 @@ TEST(Options, TheCommandLineAsGnuToolsReadIt) {
     for (const std::string& part : row.OutLacks)
       EXPECT_EQ(run.Out.find(part), std::string::npos) << "\"" << part << "\" in\n" << run.Out;
   }
+}
+
+// Every number option, read as typed under the C locale (separator '.') and a comma locale:
+// the number alone, within its range, or the option is refused before anything runs. Given
+// twice, the last value counts.
+TEST(Options, EveryNumberOptionIsOneNumberWithinItsRange) {
+  const std::string comma = ztest::UseCommaLocale();
+  const std::vector<std::string> benzene = {"chn", "C8H9NO", "-C", "66.65", "-H", "6.99"};
+  const std::vector<std::string> ion = {"mass", "C8H9NO", "--ion", "[M+H]+"};
+  const std::string chnTolerance = "--tolerance must be a number from 0 to 5, not ";
+  const std::string sigma = "--sigma must be a number from 0.01 to 2, not ";
+  const std::string threshold = "--threshold must be a number above 0 up to 1000, not ";
+  const std::string found = "--found must be a number above 0 up to 10000000, not ";
+  const std::string ppm = "--tolerance must be a number above 0 up to 1000, not ";
+  const std::string resolution = "--resolution must be a number from 100 to 10000000, not ";
+  const struct {
+    std::string Locale;
+    std::vector<std::string> Args;
+    int Status;
+    std::string OutHas;  // a part of stdout when the run went on
+    std::string Err;     // all of stderr, or the usage message before the hint
+  } rows[] = {
+      // chn --tolerance: 0 to 5 percent
+      {"C", With(benzene, {"--tolerance", "0.3"}), 0, "ok: every |d| <= 0.30 %", ""},
+      {comma, With(benzene, {"--tolerance", "0,3"}), 0, "ok: every |d| <= 0,30 %", ""},
+      {comma, With(benzene, {"--tolerance", "0.3"}), 0, "ok: every |d| <= 0,30 %", ""},
+      {"C", With(benzene, {"--tolerance", "0,3"}), 2, "", chnTolerance + "\"0,3\""},
+      {"C", With(benzene, {"--tolerance", "abc"}), 2, "", chnTolerance + "\"abc\""},
+      {"C", With(benzene, {"--tolerance", "0.3x"}), 2, "", chnTolerance + "\"0.3x\""},
+      {"C", With(benzene, {"--tolerance", "-1"}), 2, "", chnTolerance + "\"-1\""},
+      {"C", With(benzene, {"--tolerance", "5.5"}), 2, "", chnTolerance + "\"5.5\""},
+      {"C", With(benzene, {"--tolerance", "nan"}), 2, "", chnTolerance + "\"nan\""},
+      {"C", With(benzene, {"--tolerance", "inf"}), 2, "", chnTolerance + "\"inf\""},
+      {"C", With(benzene, {"--tolerance", ""}), 2, "", chnTolerance + "\"\""},
+      {"C", With(benzene, {"--tolerance", "0.5", "--tolerance", "0.2"}), 0, "<= 0.20 %", ""},
+      // each value given is read, as GNU tools read every option they are given
+      {"C", With(benzene, {"--tolerance", "9", "--tolerance", "0.2"}), 2, "",
+       chnTolerance + "\"9\""},
+      // chn --sigma: 0.01 to 2 percent
+      {"C", With(benzene, {"--sigma", "0.2"}), 0, "; sigma 0.20 %", ""},
+      {comma, With(benzene, {"--sigma", "0,2"}), 0, "; sigma 0,20 %", ""},
+      {"C", With(benzene, {"--sigma", "0"}), 2, "", sigma + "\"0\""},
+      {"C", With(benzene, {"--sigma", "1e-300"}), 2, "", sigma + "\"1e-300\""},
+      {"C", With(benzene, {"--sigma", "2.01"}), 2, "", sigma + "\"2.01\""},
+      {"C", With(benzene, {"--sigma", "NaN"}), 2, "", sigma + "\"NaN\""},
+      {comma, With(benzene, {"--sigma", "0,001"}), 2, "",
+       "--sigma must be a number from 0,01 to 2, not \"0,001\""},
+      {"C", With(benzene, {"--sigma", "0.3", "--sigma=0.25"}), 0, "; sigma 0.25 %", ""},
+      // -C, -H, -N keep their own reading: text after the number is noted, the last one counts
+      {"C",
+       {"chn", "C6H6", "-C", "66.65", "-C", "50"},
+       0,
+       "Delta molecular weight (C): 66.0180",
+       ""},
+      {"C",
+       {"chn", "C6H6", "-C", "50x"},
+       0,
+       "Delta molecular weight (C): 66.0180",
+       "zelmora-cli: Found C was read as 50; \"x\" was not read.\n"},
+      {comma, {"chn", "C6H6", "-C", "50,0"}, 0, "Delta molecular weight (C): 66,0180", ""},
+      // mass --threshold: above 0 up to 1000 daltons
+      {"C", {"mass", "C6H6", "--threshold", "1.5"}, 0, "\n80.0683 ", ""},
+      {comma, {"mass", "C6H6", "--threshold", "1,5"}, 0, "\n80,0683 ", ""},
+      {"C", {"mass", "C6H6", "--threshold", "0.1", "--threshold", "1.5"}, 0, "\n80.0683 ", ""},
+      {"C", {"mass", "C6H6", "--threshold", "abc"}, 2, "", threshold + "\"abc\""},
+      {"C", {"mass", "C6H6", "--threshold", "2.5x"}, 2, "", threshold + "\"2.5x\""},
+      {"C", {"mass", "C6H6", "--threshold", "0"}, 2, "", threshold + "\"0\""},
+      {"C", {"mass", "C6H6", "--threshold", "-3"}, 2, "", threshold + "\"-3\""},
+      {"C", {"mass", "C6H6", "--threshold", "1001"}, 2, "", threshold + "\"1001\""},
+      {"C", {"mass", "C6H6", "--threshold", "1e400", "--json"}, 2, "", threshold + "\"1e400\""},
+      {"C", {"mass", "C6H6", "--threshold", "inf"}, 2, "", threshold + "\"inf\""},
+      {"C",
+       {"mass", "C6H6", "--threshold", "0.001"},
+       0,
+       "Threshold %: 0.001\n",
+       "zelmora-cli: --threshold 0.001 is below 0.01 Da: peaks are combined within 0.01 Da\n"},
+      // mass --found: above 0; 136,0760 under the C locale is refused, never 136
+      {"C", With(ion, {"--found", "136.0760"}), 0, "; Found 136.0760.\n", ""},
+      {comma, With(ion, {"--found", "136,0760"}), 0, "; Found 136.0760.\n", ""},
+      {"C", With(ion, {"--found", "136,0760"}), 2, "", found + "\"136,0760\""},
+      {"C", With(ion, {"--found", "1", "--found", "136.0760"}), 0, "; Found 136.0760.\n", ""},
+      {"C", With(ion, {"--found", "0"}), 2, "", found + "\"0\""},
+      {"C", With(ion, {"--found", "1e308"}), 2, "", found + "\"1e308\""},
+      {"C", With(ion, {"--found", "x"}), 2, "", found + "\"x\""},
+      // mass --tolerance: ppm above 0 up to 1000
+      {"C", With(ion, {"--found", "136.0760", "--tolerance", "3"}), 0, "within 3 ppm", ""},
+      {comma, With(ion, {"--found", "136.0760", "--tolerance", "2,25"}), 0, "not within 2,25 ppm",
+       ""},
+      {"C", With(ion, {"--found", "136.0760", "--tolerance", "0"}), 2, "", ppm + "\"0\""},
+      {"C", With(ion, {"--found", "136.0760", "--tolerance", "1e9"}), 2, "", ppm + "\"1e9\""},
+      {"C", With(ion, {"--found", "136.0760", "--tolerance", "-1"}), 2, "", ppm + "\"-1\""},
+      // mass --resolution: 100 to 10000000
+      {"C", {"mass", "H2O", "--profile", "--csv", "--resolution", "5000"}, 0, "mz,intensity\n", ""},
+      {comma,
+       {"mass", "H2O", "--profile", "--csv", "--resolution", "5000,5"},
+       0,
+       "mz,intensity\n",
+       ""},
+      {"C",
+       {"mass", "H2O", "--profile", "--csv", "--resolution", "99"},
+       2,
+       "",
+       resolution + "\"99\""},
+      {"C",
+       {"mass", "H2O", "--profile", "--csv", "--resolution", "1e8"},
+       2,
+       "",
+       resolution + "\"1e8\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Locale + ": " + ::testing::PrintToString(row.Args));
+    ::setenv("LC_ALL", row.Locale.c_str(), 1);
+    const TCliRun run = RunCli(row.Args);
+    EXPECT_EQ(run.Status, row.Status);
+    if (row.Status == 2) {
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, Usage(row.Err, row.Args.front()));
+    } else {
+      EXPECT_EQ(run.Err, row.Err);
+      EXPECT_NE(run.Out.find(row.OutHas), std::string::npos) << run.Out.substr(0, 600);
+    }
+  }
+  ::unsetenv("LC_ALL");
+}
+
+// Options that change nothing in the output chosen are said, and the run goes on; every line
+// of stderr starts with the program's name; an added row's failure names the row.
+TEST(Options, WhatHasNoEffectIsSaidAndEveryMessageNamesItsSource) {
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;  // all of it
+  } rows[] = {
+      {{"mass", "H2O", "--profile"},
+       0,
+       "zelmora-cli: --profile has no effect without --csv or --json\n"},
+      {{"mass", "H2O", "--resolution", "5000", "--csv"},
+       0,
+       "zelmora-cli: --resolution has no effect without --profile\n"},
+      {{"mass", "H2O", "--no-combine", "--threshold", "2"},
+       0,
+       "zelmora-cli: --threshold has no effect with --no-combine\n"},
+      {{"mass", "H2O", "--tolerance", "2", "--source", "EI"},
+       0,
+       "zelmora-cli: --tolerance has no effect without --found\n"
+       "zelmora-cli: --source has no effect without --found\n"},
+      {{"mass", "H2O", "--profile", "--json"}, 0, ""},
+      {{"chn", "C6H6", "--add", "X=Xx"},
+       1,
+       "zelmora-cli: --add X=Xx: Undefined atom: X\nzelmora-cli: --add X=Xx: Undefined atom: x\n"},
+      {{"chn", "C6H6", "--add", "=H2O"}, 1, "zelmora-cli: --add =H2O: Please, fill the fields!\n"},
+      {{"chn", "C6H6", "--add", "Acetone=CH3COCH3", "--add", "Bad=(H"},
+       1,
+       "zelmora-cli: --add Bad=(H: Please, check brackets!\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.Args));
+    const TCliRun run = RunCli(row.Args);
+    EXPECT_EQ(run.Status, row.Status);
+    EXPECT_EQ(run.Err, row.Err);
+  }
+  // Both added rows are tried: --add accumulates.
+  const TCliRun both = RunCli({"chn", "C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72",
+                               "--solvents", "none", "--add", "Water=H2O", "--add", "W2=H4O2"});
+  EXPECT_EQ(both.Status, 0) << both.Err;
+  EXPECT_NE(both.Out.find("(H2O)"), std::string::npos) << both.Out;
+  EXPECT_NE(both.Out.find("(H4O2)"), std::string::npos) << both.Out;
+  // A fault that stops a command is an error in JSON too.
+  const TCliRun fault = RunCli({"chn", "C6H6", "-C", "1e-310", "--json"});
+  EXPECT_EQ(fault.Status, 1);
+  EXPECT_NE(fault.Out.find("\"error\":\"Floating point overflow\""), std::string::npos)
+      << fault.Out;
+  EXPECT_EQ(fault.Out.find("\"fault\""), std::string::npos) << fault.Out;
 }
 
 TEST(Options, AFullDiskIsAnErrorWithAMessage) {

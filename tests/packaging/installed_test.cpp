@@ -89,7 +89,7 @@ TEST_F(Installed, CommandLineCalculatesQuietlyAndLogsInTheStateFolder) {
   // A report lands there in the file's usual form.
   const TCliRun failed = Run("zelmora-cli", "chn C6H6 --add 'Bad=(H2O'");
   EXPECT_EQ(failed.Status, 1);
-  EXPECT_EQ(failed.Err, "zelmora-cli: Please, check brackets!\n");
+  EXPECT_EQ(failed.Err, "zelmora-cli: --add Bad=(H2O: Please, check brackets!\n");
   EXPECT_EQ(SlurpFile(StateLog()), "\nError Message:\nPlease, check brackets!");
 }
 
