@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "app/make_widget.h"
+#include "app/number_field.h"
 #include "app/solvent_settings.h"
 #include "chem/numbers.h"
 
@@ -18,15 +19,31 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
-// A field that remembers its text under `key` in `settings` whenever it changes.
-QLineEdit* MakeField(QWidget* parent, const char* name, QSettings& settings, const QString& key,
-                     double fallback) {
-  auto* field = Make<QLineEdit>(parent, name);
+// A field that starts with the number remembered under `key` in `settings`, else `fallback`,
+// and remembers each valid number typed, with '.' whatever the user's separator. A remembered
+// text that is not a number within the field's range is replaced by `fallback`, with a note in
+// `notes`.
+TNumberField* MakeField(QWidget* parent, const char* name, const QString& label,
+                        const TNumberRange& range, QSettings& settings, const QString& key,
+                        double fallback, QStringList& notes) {
+  auto* field = new TNumberField(parent, name, label, range, false);
   field->setFixedWidth(36);
-  field->setText(
-      RememberedAdviceText(settings, key, QString::fromStdString(FormatGeneral(fallback))));
-  QObject::connect(field, &QLineEdit::textChanged, field, [&settings, key](const QString& text) {
-    RememberAdviceText(settings, key, text);
+  double value = fallback;
+  if (const std::optional<QString> stored = RememberedAdviceText(settings, key)) {
+    const TTypedValue reading = ReadTypedValue(stored->toStdString(), range);
+    if (reading) {
+      value = *reading.Value;
+    } else {
+      notes.append("The remembered " + label + " " + QString::fromStdString(reading.Problem) +
+                   "; " + QString::fromStdString(FormatGeneral(fallback)) + " is used");
+      RememberAdviceText(settings, key, QString::fromStdString(ExactNumberText(fallback)));
+    }
+  }
+  field->setText(QString::fromStdString(FormatGeneral(value)));
+  QObject::connect(field, &QLineEdit::textChanged, field, [field, &settings, key] {
+    if (!field->Problem().isEmpty()) return;
+    if (const std::optional<double> typed = field->Value())
+      RememberAdviceText(settings, key, QString::fromStdString(ExactNumberText(*typed)));
   });
   return field;
 }
@@ -35,11 +52,13 @@ QLineEdit* MakeField(QWidget* parent, const char* name, QSettings& settings, con
 
 TAdviceControls::TAdviceControls(QWidget* parent, QSettings& settings) : QObject(parent) {
   Label8 = MakeLabel(parent, "Label8", "Tol. %");
-  eTolerance = MakeField(parent, "eTolerance", settings, "tolerance", TAdviceOptions{}.Tolerance);
-  eTolerance->setToolTip("Largest |found - calculated| of a solvate a journal accepts, percent");
+  eTolerance = MakeField(parent, "eTolerance", "Tol. %", kToleranceRange, settings, "tolerance",
+                         TAdviceOptions{}.Tolerance, Notes);
+  eTolerance->SetHelp("Largest |found - calculated| of a solvate a journal accepts, percent");
   Label9 = MakeLabel(parent, "Label9", QString::fromUtf8("\u03C3 %"));
-  eSigma = MakeField(parent, "eSigma", settings, "sigma", TAdviceOptions{}.Sigma);
-  eSigma->setToolTip(
+  eSigma = MakeField(parent, "eSigma", QString::fromUtf8("\u03C3 %"), kSigmaRange, settings,
+                     "sigma", TAdviceOptions{}.Sigma, Notes);
+  eSigma->SetHelp(
       "Repeatability of the analyser per element, percent: the solvates are "
       "ranked with it");
   Label8->setBuddy(eTolerance);
@@ -54,9 +73,13 @@ TAdviceControls::TAdviceControls(QWidget* parent, QSettings& settings) : QObject
 
 TAdviceOptions TAdviceControls::Options() const {
   TAdviceOptions options;
-  options.Tolerance = ReadTypedNumber(eTolerance->text().toStdString());
-  options.Sigma = ReadTypedNumber(eSigma->text().toStdString());
+  options.Tolerance = eTolerance->Value().value_or(options.Tolerance);
+  options.Sigma = eSigma->Value().value_or(options.Sigma);
   return options;
+}
+
+QString TAdviceControls::Problem() const {
+  return FirstProblem({eTolerance, eSigma});
 }
 
 QString ChosenJournal(const TSolvateAdvice& advice, int line) {

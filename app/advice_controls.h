@@ -3,11 +3,13 @@
 // remembered between runs, and the button that copies the journal sentence of a suggestion.
 
 #include <QObject>
+#include <QStringList>
 
+#include "app/number_field.h"
+#include "chem/numbers.h"
 #include "fit/solvate_advisor.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QSettings;
 class QWidget;
@@ -17,20 +19,28 @@ class TAdviceControls : public QObject {
 
  public:
   // Makes the labels, fields and button in `parent`, for its layouts to place; the fields
-  // start with the texts remembered in `settings` (which must outlive the controls), else 0.4
-  // and 0.1, and write them back at every change.
+  // start with the numbers remembered in `settings` (which must outlive the controls), else 0.4
+  // and 0.1, and remember every valid number typed. A remembered text outside its field's range
+  // is replaced by the default, and Notes says so.
   TAdviceControls(QWidget* parent, QSettings& settings);
 
-  // The advice's options from the fields, read as typed numbers; a σ that is not above 0
-  // leaves the advisor's default.
+  // The advice's options from the fields; read them only when Problem() is empty.
   TAdviceOptions Options() const;
+  // What is wrong with the first field that holds no valid number, naming it; else empty.
+  QString Problem() const;
 
   QLabel* Label8;  // "Tol. %"
-  QLineEdit* eTolerance;
+  TNumberField* eTolerance;
   QLabel* Label9;  // "σ %"
-  QLineEdit* eSigma;
+  TNumberField* eSigma;
   QPushButton* bbCopyAnal;  // "Copy Anal."
+  // The remembered values that were replaced by their defaults, one sentence each.
+  QStringList Notes;
 };
+
+// The ranges of the two fields, those of zelmora-cli's --tolerance and --sigma.
+inline const TNumberRange kToleranceRange = TNumberRange::From(0, 5);
+inline const TNumberRange kSigmaRange = TNumberRange::From(0.01, 2);
 
 // The journal sentence to copy after a Calculate CHN run: that of the suggestion on the memo
 // line `line` (a line of the command's lines), else that of the best; "" without advice.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -26,6 +27,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -34,6 +36,7 @@
 #include <cstdlib>
 
 #include "app/advice_controls.h"
+#include "app/colours.h"
 #include "app/dlg_add_mol.h"
 #include "app/dlg_mass.h"
 #include "app/fonts.h"
@@ -41,6 +44,7 @@
 #include "app/icons.h"
 #include "app/make_widget.h"
 #include "app/message_boxes.h"
+#include "app/number_field.h"
 #include "app/solvent_settings.h"
 #include "app/url_label.h"
 #include "app/window_places.h"
@@ -63,6 +67,12 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
   panel->setLineWidth(1);
   return panel;
 }
+
+// What the fields take, as zelmora-cli's options do.
+const TNumberRange kFoundRange = TNumberRange::From(0, 100);
+const TNumberRange kCombineWidthRange = TNumberRange::AboveUpTo(0, 1000);
+// How long a note of what was done stays in the status bar.
+constexpr int kNoteMilliseconds = 6000;
 
 QString FolderWithSlash(QString folder) {
   if (!folder.endsWith('/')) folder += '/';
@@ -249,10 +259,13 @@ void TdlgMain::CreateInputs() {
   Label4->setMinimumWidth(50);
   ObservedRow->addWidget(Label4);
   const auto observed = [this](const char* labelName, const char* text, const char* editName,
-                               QLabel*& label, QLineEdit*& edit) {
+                               QLabel*& label, TNumberField*& edit) {
     label = MakeLabel(Panel1, labelName, text);
     label->setMinimumWidth(10);
-    edit = Make<QLineEdit>(Panel1, editName);
+    // Empty is "not measured".
+    edit = new TNumberField(Panel1, editName, QStringLiteral("Found ") + text, kFoundRange, true);
+    edit->SetHelp(
+        QStringLiteral("The %1 percentage the analysis found; empty when not measured").arg(text));
     edit->setFixedWidth(39);
     ObservedRow->addWidget(label);
     ObservedRow->addWidget(edit);
@@ -285,8 +298,12 @@ void TdlgMain::CreateInputs() {
   cbUseCombine->setChecked(true);
   combining->addWidget(cbUseCombine, 0, 0, 1, 3);
   Label6 = MakeLabel(GroupBox1, "Label6", "Within");
-  eThreshold = Make<QLineEdit>(GroupBox1, "eThreshold");
+  eThreshold = new TNumberField(GroupBox1, "eThreshold", "Combined masses within",
+                                kCombineWidthRange, false);
   eThreshold->setText("0.5");
+  eThreshold->SetHelp("Peaks closer than this many daltons are combined into one");
+  // The width is read only when peaks are combined.
+  connect(cbUseCombine, &QCheckBox::toggled, eThreshold, &TNumberField::SetChecked);
   eThreshold->setFixedWidth(41);
   Label7 = MakeLabel(GroupBox1, "Label7", "Da");
   combining->addWidget(Label6, 1, 0);
@@ -363,6 +380,8 @@ void TdlgMain::CreateStatusBar() {
   URLLabel1->setFixedSize(URLLabel1->fontMetrics().horizontalAdvance(LinkText()) + 4, 14);
   URLLabel1->setToolTip("Open the user guide in a browser");
   panel4Layout->addWidget(URLLabel1);
+  // Remembered values that could not be used, until the user does something else.
+  if (!AdviceControls->Notes.isEmpty()) ShowNote(AdviceControls->Notes.join(' '), TNote::Refused);
 }
 
 void TdlgMain::CreateSolventList() {
@@ -592,7 +611,39 @@ void TdlgMain::sbCopyClick() {
   QApplication::clipboard()->setText(eCHN->text());
 }
 
+void TdlgMain::RefuseField(const QString& problem) {
+  ShowNote("Not calculated: " + problem, TNote::Refused);
+  for (TNumberField* field : findChildren<TNumberField*>()) {
+    if (field->Problem() == problem) {
+      field->setFocus();
+      field->selectAll();
+      break;
+    }
+  }
+}
+
+void TdlgMain::ShowNote(const QString& text, TNote kind) {
+  lStatus->setText(text);
+  lStatus->setToolTip(text);
+  QPalette palette = lStatus->palette();
+  palette.setColor(QPalette::WindowText, kind == TNote::Refused
+                                             ? kErrorColour
+                                             : Panel4->palette().color(QPalette::WindowText));
+  lStatus->setPalette(palette);
+  const int number = ++NoteNumber;
+  if (kind == TNote::Done) {
+    QTimer::singleShot(kNoteMilliseconds, lStatus, [this, number] {
+      if (number == NoteNumber) lStatus->clear();
+    });
+  }
+}
+
 void TdlgMain::bbCalclClick() {
+  const QString problem = FirstProblem({eC, eH, eN});
+  if (!problem.isEmpty()) return RefuseField(problem);
+  if (const QString advice = AdviceControls->Problem(); !advice.isEmpty())
+    return RefuseField(advice);
+  lStatus->clear();
   mMemo->clear();
   ClearCandidates();
   const TCHNInput input{eEdit->text().toStdString(), eC->text().toStdString(),
@@ -609,6 +660,9 @@ void TdlgMain::bbCalclClick() {
 }
 
 void TdlgMain::bbCalcMassClick() {
+  if (const QString problem = eThreshold->Problem(); !problem.isEmpty())
+    return RefuseField(problem);
+  lStatus->clear();
   const TMassInput input{eEdit->text().toStdString(), cbUseCombine->isChecked(),
                          eThreshold->text().toStdString()};
   const TMassResult result = CalculateMass(Atoms, input, *Log);

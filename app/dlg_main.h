@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/number_field.h"
 #include "chem/element_table.h"
 #include "fit/solvate_advisor.h"
 #include "fit/solvent_search.h"
@@ -70,11 +71,11 @@ class TdlgMain : public QDialog {
   QLineEdit* eEdit;
   QLabel* Label4;
   QLabel* Label1;
-  QLineEdit* eC;
+  TNumberField* eC;
   QLabel* Label2;
-  QLineEdit* eH;
+  TNumberField* eH;
   QLabel* Label3;
-  QLineEdit* eN;
+  TNumberField* eN;
   // The row of the observed values, which ends in Calculate CHN; the row of Calculate Mass.
   QHBoxLayout* ObservedRow;
   QHBoxLayout* CommandsRow;
@@ -85,7 +86,7 @@ class TdlgMain : public QDialog {
   QGroupBox* GroupBox1;
   QCheckBox* cbUseCombine;
   QLabel* Label6;
-  QLineEdit* eThreshold;
+  TNumberField* eThreshold;
   QLabel* Label7;
   QPushButton* bbCalcMass;
   QFrame* Panel3;
@@ -115,6 +116,11 @@ class TdlgMain : public QDialog {
   QString AppPath;
   TAtomTable Atoms;
   std::unique_ptr<TLog> Log;
+
+  // The status bar's note: what was done ("Copied"), or in the error colour what was not and
+  // why. A note that is not an error goes after a few seconds.
+  enum class TNote { Done, Refused };
+  void ShowNote(const QString& text, TNote kind);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -158,10 +164,14 @@ class TdlgMain : public QDialog {
   void ReplaceSolventRows(const std::vector<TSolventRow>& rows);
   void bbAddClick();
   void sbCopyClick();
+  // A refusal naming the field (the memo keeps what it had), shown in the status bar; the
+  // field gets the focus.
+  void RefuseField(const QString& problem);
   // No browser opened the link: a box tells where the guide (or page) is.
   void URLLabel1OpenFailed();
 
   bool Shown = false;
   bool RememberedRows = false;
   bool FillingRows = false;
+  int NoteNumber = 0;  // counts the notes shown, so that a timer clears only its own
 };

@@ -37,6 +37,7 @@
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/message_boxes.h"
+#include "app/number_field.h"
 #include "app/solvent_settings.h"
 #include "app/window_places.h"
 #include "chem/numbers.h"
@@ -272,11 +273,14 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   tbPattern->addWidget(cbProfile);
   auto* rLabel = new QLabel(" R ", tbPattern);
   tbPattern->addWidget(rLabel);
-  eResolution =
-      new QLineEdit(QString::fromStdString(FormatGeneral(kDefaultResolvingPower)), tbPattern);
-  eResolution->setObjectName("eResolution");
+  eResolution = new TNumberField(tbPattern, "eResolution", "The resolving power",
+                                 TNumberRange::From(kMinResolvingPower, kMaxResolvingPower), false);
+  eResolution->setText(QString::fromStdString(FormatGeneral(kDefaultResolvingPower)));
   eResolution->setFixedWidth(58);
-  eResolution->setToolTip("Resolving power m/Δm, the peak width at half height being m/R");
+  eResolution->SetHelp("Resolving power m/Δm, the peak width at half height being m/R");
+  // R is read only for the profile.
+  eResolution->SetChecked(false);
+  connect(cbProfile, &QCheckBox::toggled, eResolution, &TNumberField::SetChecked);
   tbPattern->addWidget(eResolution);
   form->addWidget(tbPattern);
 
@@ -294,15 +298,17 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   rowLayout->addWidget(cbIon);
   rowLayout->addSpacing(6);
   rowLayout->addWidget(new QLabel("Found m/z", row));
-  eFound = new QLineEdit(row);
-  eFound->setObjectName("eFound");
+  // Empty: nothing was measured.
+  eFound = new TNumberField(row, "eFound", "Found m/z", TNumberRange::Above(0), true);
   eFound->setFixedWidth(80);
+  eFound->SetHelp("The m/z the spectrometer measured for the ion");
   rowLayout->addWidget(eFound);
   rowLayout->addWidget(new QLabel(QString::fromUtf8("\u00B1"), row));
-  ePpm = new QLineEdit(QString::fromStdString(FormatGeneral(THrmsSettings().TolerancePpm)), row);
-  ePpm->setObjectName("ePpm");
+  ePpm = new TNumberField(row, "ePpm", "The tolerance in ppm", TNumberRange::AboveUpTo(0, 1000),
+                          false);
+  ePpm->setText(QString::fromStdString(FormatGeneral(THrmsSettings().TolerancePpm)));
   ePpm->setFixedWidth(28);
-  ePpm->setToolTip("The tolerance of the found m/z, in ppm");
+  ePpm->SetHelp("The tolerance of the found m/z, in ppm");
   rowLayout->addWidget(ePpm);
   rowLayout->addWidget(new QLabel("ppm", row));
   cbSource = new QComboBox(row);
@@ -415,6 +421,13 @@ void TdlgMass::ShowResult(const TMassResult& result) {
 
 void TdlgMass::Recalculate() {
   if (!Command_) return;
+  // A field that holds no valid number leaves the last pattern, and says why.
+  if (const QString problem = FirstProblem({eFound, ePpm, eResolution}); !problem.isEmpty()) {
+    Sentence_.clear();
+    bbCopyHrms->setEnabled(false);
+    ShowStatus(problem, true);
+    return;
+  }
   TMassInput input = Input_;
   input.Spectrum.Ion = cbIon->currentText().toStdString();
   input.Spectrum.Found = eFound->text().toStdString();

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/number_field.h"
 #include "isotope/mass_command.h"
 
 class QAbstractSeries;
@@ -106,10 +107,10 @@ class TdlgMass : public QDialog {
   QAction* pmiSaveCsv;
   QAction* pmiCopyTable;
   QCheckBox* cbProfile;
-  QLineEdit* eResolution;
+  TNumberField* eResolution;
   QComboBox* cbIon;
-  QLineEdit* eFound;
-  QLineEdit* ePpm;  // the tolerance of the found m/z, ppm
+  TNumberField* eFound;  // empty: none measured
+  TNumberField* ePpm;    // the tolerance of the found m/z, ppm
   QComboBox* cbSource;
   QPushButton* bbCopyHrms;
   QLabel* lStatus;

@@ -48,8 +48,10 @@ void RememberSolventRows(QSettings& settings, const std::vector<TSolventRow>& ro
   settings.sync();
 }
 
-QString RememberedAdviceText(QSettings& settings, const QString& key, const QString& fallback) {
-  return settings.value(AdviceKey(key), fallback).toString();
+std::optional<QString> RememberedAdviceText(QSettings& settings, const QString& key) {
+  const QVariant stored = settings.value(AdviceKey(key));
+  if (!stored.isValid()) return std::nullopt;
+  return stored.toString();
 }
 
 void RememberAdviceText(QSettings& settings, const QString& key, const QString& text) {

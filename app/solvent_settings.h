@@ -21,6 +21,7 @@ std::unique_ptr<QSettings> OpenSettings();
 std::optional<std::vector<TSolventRow>> RememberedSolventRows(QSettings& settings);
 void RememberSolventRows(QSettings& settings, const std::vector<TSolventRow>& rows);
 
-// A remembered text of the advice ("tolerance", "sigma"), or `fallback` when none is stored.
-QString RememberedAdviceText(QSettings& settings, const QString& key, const QString& fallback);
+// A remembered text of the advice ("tolerance", "sigma"), or nullopt when none is stored.
+// Numbers are stored with '.' whatever the user's separator.
+std::optional<QString> RememberedAdviceText(QSettings& settings, const QString& key);
 void RememberAdviceText(QSettings& settings, const QString& key, const QString& text);

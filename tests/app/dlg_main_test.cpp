@@ -66,7 +66,8 @@ void Type(QLineEdit* edit, const std::string& text) {
   QTest::keyClicks(edit, QString::fromStdString(text));
 }
 
-using TEditMember = QLineEdit* TdlgMain::*;
+// The edit field Enter is pressed in, by its name; nullptr for a click on the button.
+using TEditMember = const char*;
 
 class CalculateChnTest : public MainWindowTest {
  protected:
@@ -82,7 +83,7 @@ class CalculateChnTest : public MainWindowTest {
     if (enterIn == nullptr)
       QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
     else
-      QTest::keyClick(Window.get()->*enterIn, Qt::Key_Return);
+      QTest::keyClick(Window->findChild<QLineEdit*>(enterIn), Qt::Key_Return);
   }
   bool MemoHasCandidateTable() const {
     return MemoLines().filter(QRegularExpression("^Composition_+CHN_+Deviation$")).size() == 1;
@@ -96,11 +97,11 @@ TEST_F(CalculateChnTest, MemoAndCalculatedLineAreTheCommandLinePrograms) {
     bool CandidateTable;
   } cases[] = {
       {"C6H6", "", "", "", nullptr, false},
-      {"C8H9NO", "66.65", "6.99", "9.72", &TdlgMain::eEdit, true},
-      {"C2(H2O)3N", "20", "6", "", &TdlgMain::eC, false},
-      {"Ca(OH)2", "", "2,5", "", &TdlgMain::eH, false},
-      {"CH3CN", "", "", "30", &TdlgMain::eN, false},
-      {"C10H14N2", "70.1", "8.9", "16.2", &TdlgMain::eThreshold, true},
+      {"C8H9NO", "66.65", "6.99", "9.72", "eEdit", true},
+      {"C2(H2O)3N", "20", "6", "", "eC", false},
+      {"Ca(OH)2", "", "2.5", "", "eH", false},
+      {"CH3CN", "", "", "30", "eN", false},
+      {"C10H14N2", "70.1", "8.9", "16.2", "eThreshold", true},
       {"K4[Fe(CN)6]*3H2O", "", "", "", nullptr, false},
       {"CuSO4\xC2\xB7"
        "5H2O",
@@ -141,7 +142,7 @@ TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndEmptiesTheCalculatedLin
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
     Fill(c.Formula, "50", "5", "5");
-    Run(&TdlgMain::eN);
+    Run("eN");
     EXPECT_EQ(MemoLines(), c.Message);
     // Nothing of benzene is left to be copied as this formula's result.
     EXPECT_EQ(Window->eCHN->text(), "");

@@ -149,7 +149,8 @@ TEST_F(MassSpectrometryTest, AFoundMassToChargeGivesItsPpmAndTheSentenceToCopy) 
     EXPECT_EQ(window->lStatus->text(), "Found m/z: 136.0766; error: 6.68 ppm, within 10 ppm");
     window->ePpm->selectAll();
     QTest::keyClicks(window->ePpm, "x");
-    EXPECT_EQ(window->lStatus->text(), "The tolerance must be a number of ppm above 0, not x");
+    EXPECT_EQ(window->lStatus->text(),
+              "The tolerance in ppm must be a number above 0 up to 1000, not \"x\"");
     EXPECT_FALSE(window->bbCopyHrms->isEnabled());
     window->ePpm->selectAll();
     QTest::keyClicks(window->ePpm, "5");
@@ -205,8 +206,9 @@ TEST_F(MassSpectrometryTest, TheProfileIsDrawnAtTheResolvingPowerTyped) {
     QTest::keyClicks(window->eResolution, "5");
     QTest::keyClick(window->eResolution, Qt::Key_Return);
     EXPECT_EQ(window->lStatus->text(),
-              "The resolving power must be a number from 100 to 10000000, not 5");
-    EXPECT_EQ(window->Series2->count(), 0);
+              "The resolving power must be a number from 100 to 10000000, not \"5\"");
+    // The last profile stays until R is a number again.
+    EXPECT_GT(window->Series2->count(), 50);
 
     QTest::mouseClick(window->cbProfile, Qt::LeftButton);
     EXPECT_EQ(window->Series2->count(), 0);
