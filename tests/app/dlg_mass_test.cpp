@@ -168,16 +168,7 @@ TEST_F(CalculateMassTest, TheWindowIsNamedResizedClosedAndRemembered) {
 }
 
 TEST_F(CalculateMassTest, ARefusedFormulaWritesItsLineToTheMainMemoAndOpensNoWindow) {
-  int opened = 0;
-  QTimer closer;
-  closer.setInterval(5);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* window = qobject_cast<TdlgMass*>(QApplication::activeModalWidget())) {
-      ++opened;
-      window->reject();
-    }
-  });
-  closer.start();
+  const TModalCounter<TdlgMass> windows;
   Window->mMemo->setPlainText("kept");
   const struct {
     QString Formula;
@@ -197,7 +188,7 @@ TEST_F(CalculateMassTest, ARefusedFormulaWritesItsLineToTheMainMemoAndOpensNoWin
     expected.append(c.Line);
     EXPECT_EQ(MemoLines(), expected);
   }
-  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(windows.Opened(), 0);
   EXPECT_TRUE(Window->findChildren<TdlgMass*>().isEmpty());
   EXPECT_TRUE(Watcher.Boxes().empty());
 }

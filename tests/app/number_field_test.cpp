@@ -127,18 +127,9 @@ TEST_F(NumberFieldTest, TheCombiningWidthIsCheckedOnlyWhilePeaksAreCombined) {
   Window->eEdit->setText("CH4");
   Window->eThreshold->setText("abc");
   EXPECT_TRUE(ShownWrong(Window->eThreshold));
-  int opened = 0;
-  QTimer closer;
-  closer.setInterval(5);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* window = qobject_cast<TdlgMass*>(QApplication::activeModalWidget())) {
-      ++opened;
-      window->reject();
-    }
-  });
-  closer.start();
+  const TModalCounter<TdlgMass> windows;
   QTest::mouseClick(Window->bbCalcMass, Qt::LeftButton);
-  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(windows.Opened(), 0);
   EXPECT_EQ(Window->lStatus->text().toStdString(),
             "Not calculated: Combined masses within must be a number above 0 up to 1000, not "
             "\"abc\"");
@@ -147,7 +138,7 @@ TEST_F(NumberFieldTest, TheCombiningWidthIsCheckedOnlyWhilePeaksAreCombined) {
   Window->cbUseCombine->setChecked(false);
   EXPECT_FALSE(ShownWrong(Window->eThreshold));
   QTest::mouseClick(Window->bbCalcMass, Qt::LeftButton);
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(windows.Opened(), 1);
   Window->cbUseCombine->setChecked(true);
   EXPECT_TRUE(ShownWrong(Window->eThreshold));
 }

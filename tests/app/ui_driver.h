@@ -110,6 +110,28 @@ void AnswerModal(std::function<void(TWindow*)> answer) {
   });
 }
 
+// Closes every modal window of class TWindow as soon as it is up, and counts them: for runs
+// that must open none, or one.
+template <class TWindow>
+class TModalCounter {
+ public:
+  TModalCounter() {
+    Timer_.setInterval(5);
+    QObject::connect(&Timer_, &QTimer::timeout, [this] {
+      if (auto* window = qobject_cast<TWindow*>(QApplication::activeModalWidget())) {
+        ++Opened_;
+        window->reject();
+      }
+    });
+    Timer_.start();
+  }
+  int Opened() const { return Opened_; }
+
+ private:
+  QTimer Timer_;
+  int Opened_ = 0;
+};
+
 // Spins the event loop until `done` holds or `milliseconds` passed; returns whether it holds.
 inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
   QElapsedTimer clock;
