@@ -1,0 +1,74 @@
+#pragma once
+// Exact mass decomposition: every vector of whole atom counts whose mass falls in a window,
+// without trying the combinations that cannot reach it. Masses are scaled to integers (the
+// lightest element's mass is about 10000 units, the number chosen so that the other elements
+// round the least) and an extended residue table over the lightest element's residues gives,
+// for each residue and each prefix of the alphabet, the smallest integer mass that the prefix
+// can make (round-robin construction). A branch of the enumeration is followed only when some
+// integer mass of its remaining window is one that the rest of the alphabet can make (a range
+// minimum over the table, answered from a sparse table), so the work grows with the number of
+// formulas found, not with the number of combinations. The rounding of the integer masses is
+// bounded from the elements' relative rounding errors, and every formula is checked against
+// its exact mass at the end: none is missed and none outside the window is given.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// What one decomposition asks for; vectors are in the decomposer's alphabet order.
+struct TDecompositionQuery {
+  // The window of exact masses, daltons.
+  double Low = 0.0;
+  double High = 0.0;
+  // The fewest and the most atoms of each element.
+  std::vector<int> Min;
+  std::vector<int> Max;
+  // Bounds of each element's count to the anchor's count (the decomposer's anchor, carbon),
+  // in tenths: LowTenths × anchor <= 10 × count <= HighTenths × anchor. Empty: none.
+  std::vector<std::optional<std::pair<int, int>>> RatioTenths;
+  // The RDBE range, 1 + Σ n (v − 2) / 2 with these valences, that every formula must reach.
+  // Empty valences: no RDBE bound.
+  std::vector<int> Valences;
+  double RdbeMin = 0.0;
+  double RdbeMax = 0.0;
+};
+
+class TMassDecomposer {
+ public:
+  // `masses` (daltons, above 0) of the alphabet's elements; `anchor` the index of the element
+  // whose count the ratio bounds refer to (-1 for none), which is chosen first.
+  explicit TMassDecomposer(const std::vector<double>& masses, int anchor = -1);
+
+  // Calls `visit` once for every vector of counts within the query's bounds whose exact mass
+  // Σ count × mass lies in [Low, High]; `counts` in alphabet order, `mass` that exact mass.
+  void Decompose(const TDecompositionQuery& query,
+                 const std::function<void(const int* counts, double mass)>& visit) const;
+
+  std::size_t Size() const { return Masses_.size(); }
+
+ private:
+  friend struct TDecompositionSearch;
+  std::vector<double> Masses_;       // alphabet order
+  std::vector<int> Order_;           // level -> alphabet index; level 0 the lightest
+  std::vector<std::int64_t> Units_;  // per level, integer mass
+  std::vector<double> LevelMasses_;  // per level, exact mass
+  std::int64_t Residues_ = 0;        // units of the lightest element
+  double Unit_ = 0.0;                // daltons per integer unit
+  double RelativeLow_ = 0.0;         // smallest (units × Unit − mass) / mass, at most 0
+  double RelativeHigh_ = 0.0;        // largest, at least 0
+  // Residue table, level by level: Table_[level × Residues_ + r] is the smallest integer mass
+  // of residue r (mod the lightest element's units) that levels 0..level make.
+  std::vector<std::int64_t> Table_;
+  // Per level, a sparse table of minima of Table[r mod Residues] − r over r in [0, 2 Residues):
+  // Sparse_[level][k][j] is the minimum over [j, j + 2^k). A window of masses holds one the
+  // levels can make when the minimum over its residues is at most its first mass less its
+  // first residue.
+  // Built as far as the widest window asked so far needs (Widen), which makes Decompose
+  // unsafe to call from two threads at once.
+  mutable std::vector<std::vector<std::vector<std::int32_t>>> Sparse_;
+  void Widen(int k) const;
+  // Whether levels 0..level can make some mass in [low, high] (0 <= low <= high).
+  bool Reachable(int level, std::int64_t low, std::int64_t high) const;
+  int AnchorLevel_ = -1;
+};
