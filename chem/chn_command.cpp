@@ -1,7 +1,9 @@
 #include "chem/chn_command.h"
 
+#include <cstdlib>
 #include <string_view>
 
+#include "chem/charge.h"
 #include "chem/formula_reading.h"
 #include "chem/monoisotopic_mass.h"
 #include "chem/numbers.h"
@@ -102,11 +104,19 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
   CheckFloatFaults();
   result.CHNText = chn;
   result.Masses = masses;
-  result.Lines.push_back("Molecular Weight: " + FormatGeneral(mw));
+  // A charged formula weighs its atoms less the electrons its charge took away (or plus those
+  // it brought); its percentages stay those of its atoms.
+  const int charge = exp.Charge;
+  const double electrons = charge * kElectronMass;
+  if (charge != 0) result.Notes.push_back(ElectronNote(charge));
+  result.Lines.push_back("Molecular Weight: " + FormatGeneral(mw - electrons));
   // The mass a high-resolution spectrum is checked against, beside the weight that elemental
   // analysis uses; a formula without whole atoms has no isotopic species to name.
-  if (const auto monoisotopic = MonoisotopicMass(SumAtoms(exp), atoms))
-    result.Lines.push_back("Monoisotopic Mass: " + FormatF4(*monoisotopic));
+  if (const auto monoisotopic = MonoisotopicMass(SumAtoms(exp), atoms)) {
+    result.Lines.push_back("Monoisotopic Mass: " + FormatF4(*monoisotopic - electrons));
+    if (charge > 1 || charge < -1)
+      result.Lines.push_back("m/z: " + FormatF4((*monoisotopic - electrons) / std::abs(charge)));
+  }
 
   result.ReadInput =
       TCHNInput{input.Formula, ExactNumberText(pC), ExactNumberText(pH), ExactNumberText(pN)};
@@ -134,6 +144,15 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
 }
 
 }  // namespace
+
+std::string ElectronNote(int charge) {
+  const int electrons = std::abs(charge);
+  const std::string count =
+      std::to_string(electrons) + (electrons == 1 ? " electron" : " electrons");
+  return "With charge " + ChargeText(charge) + " the weights are those of the atoms " +
+         (charge > 0 ? "less " : "plus ") + count + " (" + FormatF4(electrons * kElectronMass) +
+         " Da); the C, H and N percentages are those of the atoms.";
+}
 
 TCHNResult CalculateCHN(const TAtomTable& atoms, const TCHNInput& input,
                         const TCHNFinalStage& finalStage) {

@@ -70,8 +70,18 @@ using TCHNFinalStage = std::function<void(const TCHNStage& stage, TCHNResult& re
 //   C6H6 -> CHNText "CHN calc.: C: 92.26; H: 7.74; N: 0.00;", Lines
 //   {"Calculated (C6 H6 ): ", "  C: 92.26; H: 7.74; ", "Molecular Weight: 78.114",
 //    "Monoisotopic Mass: 78.0470"}
+//
+// A charged formula (SO4^2-) weighs its atoms less z electrons (m − z·me, kElectronMass): the
+// "Molecular Weight" and "Monoisotopic Mass" lines give that, followed for |z| > 1 by "m/z: "
+// + the monoisotopic mass per charge; a note (ElectronNote) says so. Its C, H and N
+// percentages, the delta lines and the final stage are those of its atoms.
 TCHNResult CalculateCHN(const TAtomTable& atoms, const TCHNInput& input,
                         const TCHNFinalStage& finalStage = {});
+
+// The note on the weights of a formula of charge `charge` (not 0):
+//   -2 -> "With charge 2- the weights are those of the atoms plus 2 electrons (0.0011 Da); the
+//          C, H and N percentages are those of the atoms."
+std::string ElectronNote(int charge);
 
 // Appends a text to memo lines as a memo shows it: every CR LF, LF or CR starts a new line.
 void AddMemoText(std::vector<std::string>& lines, const std::string& text);

@@ -1,7 +1,10 @@
 #include "chem/composition.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include "chem/charge.h"
+#include "chem/nuclide.h"
 #include "chem/numbers.h"
 
 void TComposition::Add(const std::string& symbol, double count) {
@@ -35,7 +38,7 @@ std::string FormulaText(const TCHNExp& exp, const std::string& separator) {
     if (entry.Count != 1.0) text += FormatGeneral(entry.Count, '.');
     text += separator;
   }
-  return text;
+  return text + StoredChargeText(exp.Charge);
 }
 
 double MolecularWeight(const TCHNExp& exp, std::string& notes, const TAtomTable& atoms) {
@@ -61,9 +64,11 @@ TCHNMasses CHNMasses(const TCHNExp& exp, const TAtomTable& atoms) {
     if (atom == nullptr) continue;
     const double mass = entry.Count * atom->Mass;
     weight += mass;
-    if (entry.Symbol == "C") masses.C = mass;
-    if (entry.Symbol == "H") masses.H = mass;
-    if (entry.Symbol == "N") masses.N = mass;
+    // A labelled atom counts as its element, by its own mass: [13C] as carbon, D as hydrogen.
+    const std::string element = ElementOfSymbol(entry.Symbol);
+    if (element == "C") masses.C += mass;
+    if (element == "H") masses.H += mass;
+    if (element == "N") masses.N += mass;
   }
   masses.MolecularWeight = weight == 0.0 ? 1.0 : weight;
   return masses;
@@ -107,17 +112,19 @@ std::string HillFormula(const TComposition& composition) {
   bool carbon = false;
   for (const TElementCount& item : composition.Items()) {
     items.push_back(&item);
-    carbon = carbon || item.Symbol == "C";
+    carbon = carbon || ElementOfSymbol(item.Symbol) == "C";
   }
-  const auto rank = [carbon](const std::string& symbol) {
+  // A labelled atom stands beside its element, after it: C [13C] H D ...
+  const auto rank = [carbon](const std::string& element) {
     if (!carbon) return 2;
-    return symbol == "C" ? 0 : symbol == "H" ? 1 : 2;
+    return element == "C" ? 0 : element == "H" ? 1 : 2;
   };
-  std::sort(items.begin(), items.end(), [&](const TElementCount* a, const TElementCount* b) {
-    const int ra = rank(a->Symbol);
-    const int rb = rank(b->Symbol);
-    return ra != rb ? ra < rb : a->Symbol < b->Symbol;
-  });
+  const auto key = [&](const TElementCount* item) {
+    const std::string element = ElementOfSymbol(item->Symbol);
+    return std::make_tuple(rank(element), element, element != item->Symbol, item->Symbol);
+  };
+  std::sort(items.begin(), items.end(),
+            [&](const TElementCount* a, const TElementCount* b) { return key(a) < key(b); });
   std::string text;
   for (const TElementCount* item : items) {
     text += item->Symbol;

@@ -39,12 +39,14 @@ void SumAtoms(const TCHNExp& exp, TComposition& target);
 // Symbol, count in the general format unless it is exactly 1, separator; per element in
 // composition order. CH3CH2OH -> "C2H6O", C2(H2O)3N -> "C2NH6O3", "" for an empty formula.
 // The text is a formula that is stored and read again, so its counts keep '.' as the decimal
-// point whatever the user's separator: (H2O)0.5 -> "HO0.5".
+// point whatever the user's separator: (H2O)0.5 -> "HO0.5". A labelled atom is written as its
+// label ("[13C]6H12O6") and a charge after the atoms ("O4S^2-", StoredChargeText).
 std::string FormulaText(const TCHNExp& exp, const std::string& separator);
 
 // The composition in Hill order: C first and H second when the formula holds carbon, then
 // every other symbol in alphabetical order (byte order; all of them alphabetically without
-// carbon); each count in the general format, left out when it is 1. C 8, H 10, N 1, O 1 ->
+// carbon; a labelled atom right after its element: C6[13C]H12O6); each count in the general
+// format, left out when it is 1. C 8, H 10, N 1, O 1 ->
 // "C8H10NO"; Na 1, Cl 1 -> "ClNa".
 std::string HillFormula(const TComposition& composition);
 
@@ -55,7 +57,8 @@ std::string HillFormula(const TComposition& composition);
 double MolecularWeight(const TCHNExp& exp, std::string& notes, const TAtomTable& atoms);
 
 // Masses of carbon, hydrogen and nitrogen in one formula unit (count × atomic mass of the
-// symbols "C", "H", "N"; 0 for an absent element) and the molecular weight (symbols the table
+// symbols "C", "H", "N" and of their labelled atoms, [13C] and D by their own masses; 0 for an
+// absent element) and the molecular weight (symbols the table
 // lacks skipped; 1 instead of 0 so that callers can divide by it). Daltons.
 struct TCHNMasses {
   double C = 0.0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "chem/nuclide.h"
 #include "chem/numbers.h"
 #include "log/float_fault.h"
 
@@ -23,7 +24,22 @@ void TAtomTable::Reindex() const {
 const TAtomIni* TAtomTable::FindAtom(std::string_view symbol) const {
   Reindex();
   const auto it = Index_.find(std::string(symbol));
-  return it == Index_.end() ? nullptr : it->second;
+  if (it != Index_.end()) return it->second;
+  return symbol.starts_with('[') ? FindNuclide(symbol) : nullptr;
+}
+
+const TAtomIni* TAtomTable::FindNuclide(std::string_view symbol) const {
+  const auto nuclide = ReadNuclideSymbol(symbol);
+  if (!nuclide) return nullptr;
+  const TAtomIni* element = FindAtom(nuclide->Element);
+  if (element == nullptr) return nullptr;
+  const TIsotopeIni* isotope = FindIsotope(*element, nuclide->MassNumber);
+  if (isotope == nullptr) return nullptr;
+  Nuclides_.push_back(
+      std::make_unique<TAtomIni>(NuclideRecord(*element, *isotope, nuclide->MassNumber)));
+  const TAtomIni* record = Nuclides_.back().get();
+  Index_.emplace(std::string(symbol), record);
+  return record;
 }
 
 bool TAtomTable::IsTwoLetterAtom(std::string_view text) const {

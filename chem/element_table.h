@@ -57,7 +57,10 @@ class TAtomTable {
   // stands when the next lookup runs.
   TAtomIni& Add();
 
-  // The first record whose Symbol equals `symbol` exactly, or nullptr.
+  // The first record whose Symbol equals `symbol` exactly, or nullptr. An isotope label
+  // ("[13C]", chem/nuclide.h) that no record is spelled as finds a record of the nuclide, made
+  // at the first lookup from its element's record: the isotope's mass, that one isotope at
+  // abundance 1. None when the element or that isotope is not in the table.
   const TAtomIni* FindAtom(std::string_view symbol) const;
 
   // False for a text shorter than 2 characters; otherwise true exactly when the table holds a
@@ -70,11 +73,14 @@ class TAtomTable {
 
  private:
   void Reindex() const;
+  const TAtomIni* FindNuclide(std::string_view symbol) const;
 
   // Records are held by pointer so that adding never moves them.
   std::vector<std::unique_ptr<TAtomIni>> Atoms_;
   mutable std::unordered_map<std::string, const TAtomIni*> Index_;
   mutable std::size_t Indexed_ = 0;
+  // The records of the labels looked up, kept for the table's life as the others are.
+  mutable std::vector<std::unique_ptr<TAtomIni>> Nuclides_;
 };
 
 // The non-empty runs of characters of `text` between occurrences of `separator`, in order.

@@ -4,6 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "chem/abbreviations.h"
+#include "chem/charge.h"
+#include "chem/composition.h"
+#include "chem/nuclide.h"
 #include "chem/numbers.h"
 #include "chem/pasted_text.h"
 
@@ -32,6 +36,21 @@ std::size_t DotLength(std::string_view text, std::size_t i) {
   for (const std::string_view dot : kDots)
     if (text.substr(i, dot.size()) == dot) return dot.size();
   return 0;
+}
+
+// The superscript digit starting at `i` (UTF-8): its value, or -1; `length` its bytes.
+int SuperscriptDigit(std::string_view text, std::size_t i, std::size_t& length) {
+  const auto at = [&](std::string_view glyph) { return text.substr(i, glyph.size()) == glyph; };
+  length = 2;
+  if (at("\xC2\xB9")) return 1;
+  if (at("\xC2\xB2")) return 2;
+  if (at("\xC2\xB3")) return 3;
+  length = 3;
+  if (text.substr(i, 2) == "\xE2\x81" && i + 2 < text.size()) {
+    const auto third = static_cast<unsigned char>(text[i + 2]);
+    if (third == 0xB0 || (third >= 0xB4 && third <= 0xB9)) return third - 0xB0;
+  }
+  return -1;
 }
 
 class TParser {
@@ -74,14 +93,14 @@ class TParser {
   // one more group holding the part up to the next dot, with the dot's number as multiplier.
   bool Level(TCHNExp& level, std::size_t begin, std::size_t end, int depth) {
     TCHNExp* part = &level;
-    std::string_view pending;
+    std::string pending;
     std::size_t countBegin = 0, countEnd = 0;
     bool haveSymbol = false;
     auto flush = [&] {
       if (!haveSymbol) return;
       const double count = countEnd > countBegin ? Number(countBegin, countEnd) : 1.0;
       if (Notes_ != nullptr) NotePointCount(pending, countBegin, countEnd);
-      part->Symbols.push_back({std::string(pending), count});
+      part->Symbols.push_back({pending, count});
       haveSymbol = false;
     };
     // A part that holds nothing (a dot at the start, two dots in a row) is dropped.
@@ -98,6 +117,15 @@ class TParser {
         if (close == npos || close == kCrossed || close >= end) {
           Error_ = kCheckBrackets;
           return false;
+        }
+        if (const auto label = c == '[' ? Label(i + 1, close) : std::nullopt) {
+          if (!label->Known) return false;
+          flush();
+          pending = label->Symbol;
+          countBegin = countEnd = 0;
+          haveSymbol = true;
+          i = close + 1;
+          continue;
         }
         const std::size_t next = CountEnd(close + 1, end);
         if (close > i + 1) {
@@ -121,20 +149,51 @@ class TParser {
         i = next;
       } else if (IsCountChar(c)) {
         if (!haveSymbol) {
-          Error_ = kCountBeforeSymbol;
+          Error_ = kCountBeforeSymbol + LabelHint(i, end);
           return false;
         }
         if (countEnd == countBegin) countBegin = i;
         countEnd = i + 1;
         ++i;
+      } else if (const TAbbreviation* abbreviation = AbbreviationAt(i, end)) {
+        flush();
+        const std::size_t after = i + abbreviation->Name.size();
+        const std::size_t next = CountEnd(after, end);
+        const double times = next > after ? Number(after, next) : 1.0;
+        for (const TSymbolCount& atom : AbbreviationAtoms(*abbreviation))
+          part->Symbols.push_back({atom.Symbol, atom.Count * times});
+        Read(*abbreviation);
+        countBegin = countEnd = 0;
+        i = next;
+      } else if (std::size_t superLength = 0; SuperscriptDigit(Text_, i, superLength) >= 0) {
+        // A superscript mass number before a symbol: ¹³C is [13C].
+        std::size_t at = i;
+        std::string digits;
+        while (at < end) {
+          const int digit = SuperscriptDigit(Text_, at, superLength);
+          if (digit < 0) break;
+          digits += static_cast<char>('0' + digit);
+          at += superLength;
+        }
+        const std::size_t symbolLength = SymbolLength(at, end);
+        const auto label =
+            symbolLength == 0 ? std::nullopt : Label(digits + Text_.substr(at, symbolLength));
+        if (!label) {
+          if (Notes_ != nullptr) RecordSkipped(begin, i, end, depth);
+          break;
+        }
+        if (!label->Known) return false;
+        flush();
+        pending = label->Symbol;
+        countBegin = countEnd = 0;
+        haveSymbol = true;
+        i = at + symbolLength;
       } else if (IsLetter(c)) {
         flush();
         // The second character joins only when it is a letter: a table symbol such as "C1"
         // must not turn C12 into C1 with 2.
-        const bool two = i + 1 < end && IsLetter(Text_[i + 1]) &&
-                         Atoms_.IsTwoLetterAtom(std::string_view(Text_).substr(i, 2));
-        const std::size_t length = two ? 2 : 1;
-        pending = std::string_view(Text_).substr(i, length);
+        const std::size_t length = SymbolLength(i, end);
+        pending = Text_.substr(i, length);
         countBegin = countEnd = 0;
         haveSymbol = true;
         i += length;
@@ -148,8 +207,164 @@ class TParser {
     return true;
   }
 
+  // Whether the formula, read with every abbreviation spelled as an element symbol taken as
+  // the element, is to be read again with them as the groups: when the rest of it holds carbon,
+  // or is a single OH (PrOH, TsOH), as such a group's compounds are.
+  bool CollisionsAreGroups(const TCHNExp& asElements) const {
+    if (Collisions_.empty()) return false;
+    const TComposition composition = SumAtoms(asElements);
+    bool carbon = false;
+    std::vector<TElementCount> rest;
+    for (const TElementCount& item : composition.Items()) {
+      bool colliding = false;
+      for (const TAbbreviation* collision : Collisions_)
+        colliding = colliding || item.Symbol == collision->Name;
+      if (colliding || item.Count == 0.0) continue;
+      carbon = carbon || ElementOfSymbol(item.Symbol) == "C";
+      rest.push_back(item);
+    }
+    const bool hydroxy = CollisionCount_ == 1 && rest.size() == 2 &&
+                         ((rest[0].Symbol == "O" && rest[1].Symbol == "H") ||
+                          (rest[0].Symbol == "H" && rest[1].Symbol == "O")) &&
+                         rest[0].Count == 1.0 && rest[1].Count == 1.0;
+    return carbon || hydroxy;
+  }
+
+  // Reads the formula again with the abbreviations spelled as element symbols as the groups.
+  void ReadCollisionsAsGroups() {
+    CollisionsAsGroups_ = true;
+    Expanded_.clear();
+  }
+
+  // The notes on the abbreviations read and on those spelled as element symbols.
+  void AddNotes(std::vector<std::string>& notes) const {
+    std::string expanded;
+    for (const TAbbreviation* abbreviation : Expanded_) {
+      if (IsElementToo(*abbreviation, Atoms_)) continue;
+      expanded += (expanded.empty() ? "Read " : ", ") + std::string(abbreviation->Name) + " as " +
+                  std::string(abbreviation->Formula);
+    }
+    if (!expanded.empty()) notes.push_back(expanded + ".");
+    for (const TAbbreviation* collision : Collisions_) {
+      const std::string name(collision->Name);
+      const std::string element = ElementName(*Atoms_.FindAtom(name));
+      const std::string group =
+          std::string(collision->Meaning) + " (" + std::string(collision->Formula) + ")";
+      if (CollisionsAsGroups_) {
+        notes.push_back("Read " + name + " as " + group + ", not " + element +
+                        ": the rest of the formula holds carbon or is OH; " + name +
+                        " is read as " + element + " only in a formula without carbon.");
+      } else {
+        notes.push_back(
+            "Read " + name + " as " + element + ": the formula holds no other carbon; for " +
+            std::string(collision->Meaning) + " write (" + std::string(collision->Formula) + ").");
+      }
+    }
+  }
+
  private:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // The length of the element symbol starting at the letter at `i`: two letters when the
+  // second is a letter and the table holds that exact two-letter symbol (a table symbol such
+  // as "C1" must not turn C12 into C1 with 2), else one; 0 when `i` is not a letter.
+  std::size_t SymbolLength(std::size_t i, std::size_t end) const {
+    if (i >= end || !IsLetter(Text_[i])) return 0;
+    const bool two = i + 1 < end && IsLetter(Text_[i + 1]) &&
+                     Atoms_.IsTwoLetterAtom(std::string_view(Text_).substr(i, 2));
+    return two ? 2 : 1;
+  }
+
+  // The abbreviation read at `i`, or nullptr: one spelled as an element symbol is read as the
+  // element until the formula is read again with those as groups.
+  const TAbbreviation* AbbreviationAt(std::size_t i, std::size_t end) {
+    if (!IsLetter(Text_[i])) return nullptr;
+    const TAbbreviation* abbreviation =
+        LongestAbbreviation(std::string_view(Text_).substr(i, end - i));
+    if (abbreviation == nullptr || !IsElementToo(*abbreviation, Atoms_)) return abbreviation;
+    ++CollisionCount_;
+    if (std::find(Collisions_.begin(), Collisions_.end(), abbreviation) == Collisions_.end())
+      Collisions_.push_back(abbreviation);
+    return CollisionsAsGroups_ ? abbreviation : nullptr;
+  }
+
+  void Read(const TAbbreviation& abbreviation) {
+    if (std::find(Expanded_.begin(), Expanded_.end(), &abbreviation) == Expanded_.end())
+      Expanded_.push_back(&abbreviation);
+  }
+
+  // The atoms of an abbreviation's formula: element symbols (a capital and its small letters)
+  // and whole counts.
+  static std::vector<TSymbolCount> AbbreviationAtoms(const TAbbreviation& abbreviation) {
+    std::vector<TSymbolCount> atoms;
+    const std::string_view formula = abbreviation.Formula;
+    for (std::size_t i = 0; i < formula.size();) {
+      std::size_t j = i + 1;
+      while (j < formula.size() && formula[j] >= 'a' && formula[j] <= 'z') ++j;
+      TSymbolCount atom{std::string(formula.substr(i, j - i)), 0.0};
+      while (j < formula.size() && formula[j] >= '0' && formula[j] <= '9')
+        atom.Count = atom.Count * 10 + (formula[j++] - '0');
+      if (atom.Count == 0.0) atom.Count = 1.0;
+      atoms.push_back(std::move(atom));
+      i = j;
+    }
+    return atoms;
+  }
+
+  struct TLabel {
+    bool Known = false;  // false: the error is set
+    std::string Symbol;  // "[13C]"
+  };
+
+  // The isotope label a bracket holds (Text_[from, to): "13C"), or none when the bracket holds
+  // anything else, which is then a group.
+  std::optional<TLabel> Label(std::size_t from, std::size_t to) const {
+    if (from >= to || !(Text_[from] >= '0' && Text_[from] <= '9')) return std::nullopt;
+    std::size_t letters = from;
+    while (letters < to && Text_[letters] >= '0' && Text_[letters] <= '9') ++letters;
+    if (SymbolLength(letters, to) != to - letters) return std::nullopt;
+    return Label(Text_.substr(from, to - from));
+  }
+  // The same for the mass number and symbol as one text: "13C".
+  std::optional<TLabel> Label(const std::string& text) const {
+    const auto nuclide = ReadNuclideSymbol("[" + text + "]");
+    if (!nuclide) return std::nullopt;
+    TLabel label;
+    label.Symbol = NuclideSymbol(*nuclide);
+    const TAtomIni* element = Atoms_.FindAtom(nuclide->Element);
+    if (element == nullptr) {
+      // An element the table lacks: the composition reports the undefined atom.
+      label.Known = true;
+      return label;
+    }
+    if (FindIsotope(*element, nuclide->MassNumber) == nullptr) {
+      const std::string list = MassNumbersText(*element);
+      Error_ = "The table lists no " + NuclideName(*element, nuclide->MassNumber) + " to label" +
+               (list.empty() ? ": it lists no isotopes of " + element->Symbol
+                             : ": the isotopes of " + element->Symbol +
+                                   " it lists have the mass numbers " + list);
+      return label;
+    }
+    label.Known = true;
+    return label;
+  }
+
+  // After the message for digits before any symbol: how to write the isotope label that the
+  // digits and the symbol after them name, so that 13CH4 is seen to be written [13C]H4 and
+  // 2H2O is never taken for D2O.
+  std::string LabelHint(std::size_t i, std::size_t end) const {
+    std::size_t at = i;
+    while (at < end && Text_[at] >= '0' && Text_[at] <= '9') ++at;
+    const std::size_t length = SymbolLength(at, end);
+    if (at == i || length == 0) return "";
+    const auto nuclide = ReadNuclideSymbol("[" + Text_.substr(i, at - i + length) + "]");
+    if (!nuclide) return "";
+    const TAtomIni* element = Atoms_.FindAtom(nuclide->Element);
+    if (element == nullptr || FindIsotope(*element, nuclide->MassNumber) == nullptr) return "";
+    return " For " + NuclideName(*element, nuclide->MassNumber) + " write " +
+           NuclideSymbol(*nuclide) + ".";
+  }
+
   static constexpr std::size_t kCrossed = npos - 1;
 
   std::size_t CountEnd(std::size_t from, std::size_t end) const {
@@ -182,7 +397,6 @@ class TParser {
     Notes_->PointCounts.push_back({std::string(symbol), std::string(count), Tail(0, begin + point),
                                    Head(begin + point + 1, Text_.size())});
   }
-
   std::string Head(std::size_t from, std::size_t to) const {
     to = std::min(to, from + kSkippedTextKept);
     while (to < Text_.size() && to > from && IsContinuation(Text_[to])) --to;
@@ -200,6 +414,11 @@ class TParser {
   const TAtomTable& Atoms_;
   TFormulaNotes* Notes_;
   std::vector<std::size_t> Match_;
+  // The abbreviations read, and those spelled as element symbols met, in reading order.
+  std::vector<const TAbbreviation*> Expanded_;
+  std::vector<const TAbbreviation*> Collisions_;
+  int CollisionCount_ = 0;
+  bool CollisionsAsGroups_ = false;
 };
 
 }  // namespace
@@ -207,9 +426,27 @@ class TParser {
 bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms,
                   TFormulaNotes* notes) {
   text = PlainFormulaText(text);
-  std::erase(text, ' ');
   exp.Clear();
   if (notes != nullptr) *notes = {};
+  const TChargeReading charge = ReadCharge(text, atoms);
+  if (charge.Refusal) {
+    error = *charge.Refusal;
+    return false;
+  }
+  text.resize(charge.BodyLength);
+  std::erase(text, ' ');
   TParser parser(text, error, atoms, notes);
-  return parser.Level(exp, 0, text.size(), 0);
+  if (!parser.Level(exp, 0, text.size(), 0)) return false;
+  if (parser.CollisionsAreGroups(exp)) {
+    exp.Clear();
+    if (notes != nullptr) *notes = {};
+    parser.ReadCollisionsAsGroups();
+    if (!parser.Level(exp, 0, text.size(), 0)) return false;
+  }
+  exp.Charge = charge.Charge;
+  if (notes != nullptr) {
+    if (!charge.Note.empty()) notes->Readings.push_back(charge.Note);
+    parser.AddNotes(notes->Readings);
+  }
+  return true;
 }

@@ -19,10 +19,21 @@
 //   anything else                ends the formula (or the group it stands in) quietly: a
 //                                closing bracket of a kind not open, '+', '*', a tab
 // The text is first made plain (PlainFormulaText: subscript digits, a byte-order mark, odd
-// blanks), then blanks are removed, wherever they stand. The ASCII dot is never a separator:
-// CuSO4.5H2O reads Cu 1, S 1, O 4.5, H 2, O 1 (and says so in a TPointCount, since a hydrate
-// was likely meant), and CuSO4*5H2O ends at the '*'. The parser does not check that symbols
-// exist.
+// blanks), the charge that ends it is read (chem/charge.h: SO4^2-, NH4+, SO4 2-, where the
+// blank sets the charge off), then blanks are removed, wherever they stand. The ASCII dot is
+// never a separator: CuSO4.5H2O reads Cu 1, S 1, O 4.5, H 2, O 1 (and says so in a
+// TPointCount, since a hydrate was likely meant), and CuSO4*5H2O ends at the '*'. The parser
+// does not check that symbols exist, but for isotope labels.
+//
+// Beside element symbols a formula may hold
+//   isotope labels   [13C], [2H], or a superscript mass number ¹³C (chem/nuclide.h): one
+//                    symbol, "[13C]", with its count: [13C]6H12O6, H2[18O]. The table must list
+//                    that isotope of the element. A bracket holding anything else is a group.
+//   abbreviations    Ph, OAc, tBu, THF ... (chem/abbreviations.h): the longest one that starts
+//                    at a letter wins over element symbols, and is read as its atoms, each
+//                    count times the number after it: Et3N is C 6, H 15, N 1. One spelled as
+//                    an element symbol (Ac, Pr, Ts) is the group when the rest of the formula
+//                    holds carbon or is a single OH, the element otherwise.
 
 #include <memory>
 #include <string>
@@ -52,11 +63,15 @@ struct TCHNExp {
   std::vector<TSymbolCount> Symbols;  // in reading order; a symbol may occur several times
   std::vector<TCHNExp> Groups;        // one child per bracketed group, in reading order
   double Multiplier = 1.0;            // the group's factor; the top level keeps 1
+  // The formula's charge (chem/charge.h), signed: -2 for SO4^2-; 0 for a neutral formula and
+  // for every group.
+  int Charge = 0;
 
   void Clear() {
     Symbols.clear();
     Groups.clear();
     Multiplier = 1.0;
+    Charge = 0;
   }
 };
 
@@ -89,20 +104,27 @@ struct TPointCount {
 struct TFormulaNotes {
   std::vector<TSkippedText> Skipped;
   std::vector<TPointCount> PointCounts;
+  // One line for each reading that is not plain: the charge (ReadCharge's note), the
+  // abbreviations read ("Read Ph as C6H5, OAc as C2H3O2."), each abbreviation spelled as an
+  // element and how it was read.
+  std::vector<std::string> Readings;
 };
 
 // Parses `text` into `exp` (cleared first). Returns true when the formula was read, up to an
 // ending character if any; `error` is then left untouched, and `notes` (when given; cleared
-// first) receives each place where reading left text out and each count that may hide a
-// hydrate dot. Returns false on a
-// syntax error, with `error` set to kCheckBrackets (an opening bracket without its closing one,
-// or brackets that cross), kCountBeforeSymbol (a digit or '.' before any symbol of its level:
-// "2H2O", "(2H)") or kNestingTooDeep; `exp` then holds what was read before the error and is
-// not to be used.
+// first) receives each place where reading left text out, each count that may hide a
+// hydrate dot and each reading that is not plain. Returns false on a syntax error, with
+// `error` set to kCheckBrackets (an opening bracket without its closing one, or brackets that
+// cross), kCountBeforeSymbol (a digit or '.' before any symbol of its level: "2H2O", "(2H)";
+// followed by how to write an isotope label when the digits and the symbol after them name
+// one: "13CH4" -> "... For carbon-13 write [13C]."), kNestingTooDeep, a charge that cannot be
+// read (ReadCharge), or a label of an isotope the table does not list; `exp` then holds what
+// was read before the error and is not to be used.
 //   C2(H2O)3N   -> Symbols {C 2, N 1}, one group {H 2, O 1} with Multiplier 3.
 //   CuSO4·5H2O  -> Symbols {Cu 1, S 1, O 4}, one group {H 2, O 1} with Multiplier 5.
 //   H₂O         -> Symbols {H 2, O 1}.
 // A count beyond the range of a double (H followed by 400 digits) throws TFloatFault; counts
 // have no exponent, so "H1e400" is H 1 and a symbol e with 400.
+//   [Fe(CN)6]4- -> one group {Fe 1, (C 1, N 1)*6}, Charge -4.
 bool ParseFormula(TCHNExp& exp, std::string text, std::string& error, const TAtomTable& atoms,
                   TFormulaNotes* notes = nullptr);

@@ -17,13 +17,16 @@ inline constexpr const char* kFormulaHasNoAtoms =
     "The formula has no atoms: there is nothing to calculate!";
 
 struct TFormulaReading {
+  // The formula read; Exp.Charge is its charge (chem/charge.h), 0 for a neutral formula.
   TCHNExp Exp;
   // Set when the command must stop: the parser's message, or kFormulaHasNoAtoms. Exp is then not to
   // be used.
   std::optional<std::string> Refusal;
   // One line per count that may hide a hydrate dot (PointCountNote), then one per place where
   // reading left text out (SkippedTextNote), each in reading order; kept
-  // with a refusal for lack of atoms, since the left-out text is often why ("+H2O").
+  // with a refusal for lack of atoms, since the left-out text is often why ("+H2O"). Then one
+  // line per reading that is not plain: the charge, the abbreviations (TFormulaNotes'
+  // Readings), and each isotope label or D, T (LabelNote).
   std::vector<std::string> Notes;
 };
 
@@ -37,6 +40,12 @@ struct TFormulaReading {
 //   "C0", "()"   -> Refusal kFormulaHasNoAtoms
 // A count beyond the range of a double throws TFloatFault, as ParseFormula does.
 TFormulaReading ReadFormula(const std::string& text, const TAtomTable& atoms);
+
+// The note on a nuclide of the formula, a label or D, T; none for any other symbol or one the
+// table lacks:
+//   [13C] is carbon-13 (13.0034 Da): one isotope in the pattern, and carbon in the C, H and N
+//   percentages.
+std::optional<std::string> LabelNote(const std::string& symbol, const TAtomTable& atoms);
 
 // The note on left-out text:
 //   The formula was read up to "CuSO4"; "*5H2O" was not read.

@@ -8,12 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chem/charge.h"  // kElectronMass
 #include "chem/composition.h"
 #include "chem/element_table.h"
-
-// The rest mass of the electron, daltons (CODATA 2018). A cation has lost z electrons, so its
-// mass is the mass of its formula minus z electrons; an anion has gained them.
-inline constexpr double kElectronMass = 0.000548579909065;
 
 // Numbers written in an ion (the n of nM, the count of an adduct, the charge) lie in this range.
 inline constexpr int kMaxIonNumber = 999;

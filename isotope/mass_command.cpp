@@ -37,12 +37,29 @@ std::optional<std::string> CheckElements(const TAtomTable& atoms, const TComposi
 void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& result) {
   TComposition molecule;
   std::vector<TElementAtoms> elements;
-  if (auto refusal = MassElements(atoms, input.Formula, elements, &result.Notes, &molecule)) {
+  int charge = 0;
+  if (auto refusal =
+          MassElements(atoms, input.Formula, elements, &result.Notes, &molecule, &charge)) {
     result.MainMemoLine = std::move(refusal);
     return;
   }
+  // A charged formula is itself the ion, [M]2- for SO4^2-: no other ion can be made of it.
+  TSpectrumInput spectrum = input.Spectrum;
+  if (charge != 0) {
+    if (spectrum.Ion.find_first_not_of(' ') != std::string::npos) {
+      std::string error;
+      const auto ion = ParseIon(spectrum.Ion, atoms, error);
+      if (!ion || !ion->Neutral()) {
+        result.MainMemoLine = kChargedFormulaWithIon;
+        return;
+      }
+    }
+    TIon ion;
+    ion.Charge = charge;
+    spectrum.Ion = ion.Text();
+  }
   TComposition ionAtoms;
-  if (auto refusal = SpectrumAtoms(atoms, molecule, input.Spectrum, result.Spectrum, ionAtoms)) {
+  if (auto refusal = SpectrumAtoms(atoms, molecule, spectrum, result.Spectrum, ionAtoms)) {
     result.MainMemoLine = std::move(refusal);
     return;
   }
@@ -72,8 +89,8 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
   // profile is too broad to show more), and the pattern combined at 0.5 Da for the most
   // abundant mass, unless the pattern shown is already the one needed.
   TIsotopePattern drawn;
-  if (input.Spectrum.Profile) {
-    const double power = ReadTypedNumber(input.Spectrum.ResolvingPower);
+  if (spectrum.Profile) {
+    const double power = ReadTypedNumber(spectrum.ResolvingPower);
     if (power >= kMinResolvingPower && power <= kMaxResolvingPower)
       drawn = ProfilePattern(elements, power);
   }
@@ -83,7 +100,7 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
   TPeakList& peaks = pattern.Peaks;
   for (TPeakList* list : {&peaks, &drawn.Peaks, &half.Peaks})
     ToMassToCharge(*list, result.Spectrum.Ion.Charge);
-  FinishSpectrum(input.Spectrum, result.CombineThreshold == 0.5 ? peaks : half.Peaks, drawn.Peaks,
+  FinishSpectrum(spectrum, result.CombineThreshold == 0.5 ? peaks : half.Peaks, drawn.Peaks,
                  result.Spectrum);
   if (drawn.Refusal && !result.Spectrum.ProfileRefusal)
     result.Spectrum.ProfileRefusal = drawn.Refusal;
@@ -124,10 +141,11 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
 std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
                                         std::vector<TElementAtoms>& elements,
                                         std::vector<std::string>* notes,
-                                        TComposition* composition) {
+                                        TComposition* composition, int* charge) {
   TFormulaReading reading = ReadFormula(formula, atoms);
   if (notes != nullptr) *notes = std::move(reading.Notes);
   if (reading.Refusal) return reading.Refusal;
+  if (charge != nullptr) *charge = reading.Exp.Charge;
   TComposition summed = SumAtoms(reading.Exp);
   auto refusal = CheckElements(atoms, summed, elements);
   if (composition != nullptr) *composition = std::move(summed);

@@ -53,7 +53,9 @@ struct TMassResult {
   //   (general format: "not 1.9", "not 0", "not 40000");
   //   a refusal of the pattern engine (isotope/isotope_pattern.h): an element whose isotopes
   //   cannot make a pattern, or kTooManyFinePeaks for peaks not combined;
-  //   a refusal of the ion (ParseIon, IonComposition), after those of the molecule.
+  //   a refusal of the ion (ParseIon, IonComposition), after those of the molecule;
+  //   kChargedFormulaWithIon for a charged formula given an ion: a charged formula (NH4^+,
+  //   SO4^2-) is itself the ion [M]z, its masses m/z = (m − z·me)/|z|.
   std::optional<std::string> MainMemoLine;
   // The window's memo: "Threshold %: " + the pruning threshold in percent (general format:
   // "0.001": peaks below 0.001 % of the largest are left out), the header "Mass          %", then
@@ -101,13 +103,18 @@ struct TMassResult {
 // reading left out (ReadFormula), `composition` (when given) the formula's composition.
 //   "C6H12O6" -> {C 6, H 12, O 6};  "C1.9H2" -> "The count of C must be a whole number from 1
 //   to 32767, not 1.9"
+// `charge` (when given) receives the formula's own charge (SO4^2-: -2), 0 for a neutral one.
 std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
                                         std::vector<TElementAtoms>& elements,
                                         std::vector<std::string>* notes = nullptr,
-                                        TComposition* composition = nullptr);
+                                        TComposition* composition = nullptr, int* charge = nullptr);
 // The same for a composition whose symbols are those of a formula (an ion's).
 std::optional<std::string> MassElements(const TAtomTable& atoms, const TComposition& composition,
                                         std::vector<TElementAtoms>& elements);
+
+// The refusal of a charged formula (SO4^2-) given an ion as well ([M+H]+).
+inline constexpr const char* kChargedFormulaWithIon =
+    "The formula already carries a charge: leave out the ion or the charge";
 
 // Runs the command: with "Use" checked the combined pattern (CombinedPattern) at the typed
 // threshold, else the fine structure (FineStructure), of the molecule or of the ion chosen

@@ -107,7 +107,7 @@ TEST_F(AddMoleculeTest, ARefusedMoleculeShowsOneErrorBoxIsLoggedAndKeepsTheDialo
       {"Acetone", "", "Please, fill the fields!"},
       {"", "CH3COCH3", "Please, fill the fields!"},
       {"Water", "(H2O", "Please, check brackets!"},
-      {"Water", "2H2O", "Number of fragments should follow the fragment!"},
+      {"Water", "2H2O", "Number of fragments should follow the fragment! For hydrogen-2 write [2H]."},
       {"Odd", "CH3Q", "Undefined atom: Q"},
       {"Odd", "CQJ", "Undefined atom: Q\nUndefined atom: J"},
       {"Odd", "(QJ", "Please, check brackets!"},  // the syntax error comes first

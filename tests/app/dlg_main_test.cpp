@@ -135,7 +135,7 @@ TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndEmptiesTheCalculatedLin
     QStringList Message;
   } cases[] = {
       {"(H2O", {"Please, check brackets!"}},
-      {"2H2O", {"Number of fragments should follow the fragment!"}},
+      {"2H2O", {"Number of fragments should follow the fragment! For hydrogen-2 write [2H]."}},
       {"CH3Xx", {"Undefined atom: X", "Undefined atom: x"}},
       {"", {"The formula has no atoms: there is nothing to calculate!"}},
   };

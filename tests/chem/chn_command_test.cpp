@@ -77,7 +77,7 @@ TEST(CalculateCHN, InputErrorsLeaveOnlyTheirMessage) {
     Lines Messages;
     Lines Notes = {};
   } cases[] = {
-      {{"2H2O", "50", "5", "5"}, {"Number of fragments should follow the fragment!"}},
+      {{"2H2O", "50", "5", "5"}, {"Number of fragments should follow the fragment! For hydrogen-2 write [2H]."}},
       {{"(H2O", "50", "5", "5"}, {"Please, check brackets!"}},
       {{"[(])", "50", "5", "5"}, {"Please, check brackets!"}},
       // One undefined atom a line.

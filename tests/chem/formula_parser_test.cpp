@@ -120,12 +120,14 @@ TEST(ParseFormula, ReadsSymbolsCountsAndGroups) {
 
 TEST(ParseFormula, ReportsSyntaxErrors) {
   const TAtomTable atoms = FixtureTable();
+  // Digits before H: the fixture's hydrogen has an isotope of mass number 2.
+  const std::string hydrogen2 = std::string(kCountBeforeSymbol) + " For hydrogen-2 write [2H].";
   const struct {
     std::string Formula;
     const char* Message;
   } cases[] = {
-      {"2H2O", kCountBeforeSymbol},
-      {"(2H)", kCountBeforeSymbol},
+      {"2H2O", hydrogen2.c_str()},
+      {"(2H)", hydrogen2.c_str()},
       {".H", kCountBeforeSymbol},
       {"H(1)", kCountBeforeSymbol},
       {"H((1)", kCheckBrackets},
@@ -133,7 +135,7 @@ TEST(ParseFormula, ReportsSyntaxErrors) {
       {"C6H6(", kCheckBrackets},
       {"(", kCheckBrackets},
       {"C((H)", kCheckBrackets},
-      {"(H2O)3(2H)(", kCountBeforeSymbol},  // the first error met is reported
+      {"(H2O)3(2H)(", hydrogen2.c_str()},  // the first error met is reported
       // Brackets of two kinds that cross, or a bracket left open by one of another kind.
       {"[(])", kCheckBrackets},
       {"C[H(O]2)", kCheckBrackets},
@@ -147,7 +149,7 @@ TEST(ParseFormula, ReportsSyntaxErrors) {
        kCheckBrackets},
       {"CuSO4\xC2\xB7"
        "5(2H)",
-       kCountBeforeSymbol},
+       hydrogen2.c_str()},
       {std::string(1001, '[') + "H" + std::string(1001, ']'), kNestingTooDeep},
       {std::string(1000, '(') + "H" + std::string(1000, ')'), nullptr},
       {std::string(1001, '(') + "H" + std::string(1001, ')'), kNestingTooDeep},
@@ -198,7 +200,7 @@ TEST(ParseFormula, KeepsAShortPieceOfEachLeftOutText) {
   // Three nested groups around 1000 atoms, each group ending early.
   std::string dots;
   for (int i = 0; i < 100; ++i) dots += "\xC2\xB7";
-  const std::string formula = "(((" + std::string(1000, 'C') + ")+" + dots + ")+)+";
+  const std::string formula = "(((" + std::string(1000, 'C') + ")+" + dots + ")+)*";
   TCHNExp exp;
   std::string error;
   TFormulaNotes notes;
@@ -211,7 +213,7 @@ TEST(ParseFormula, KeepsAShortPieceOfEachLeftOutText) {
   // 79 dots of two bytes, not half of the 80th.
   EXPECT_EQ(skipped[0].Skipped, "+" + dots.substr(0, kSkippedTextKept - 2));
   EXPECT_EQ(skipped[1].Skipped, "+");
-  EXPECT_EQ(skipped[2].Skipped, "+");
+  EXPECT_EQ(skipped[2].Skipped, "*");
   for (const TSkippedText& s : skipped)
     for (const std::string* text : {&s.Level, &s.Read, &s.Skipped})
       EXPECT_LE(text->size(), kSkippedTextKept);
@@ -245,9 +247,9 @@ TEST(ParseFormula, ReportsWhatItLeftOut) {
       {"(H+O)2N", {"(H+O)|H|+O"}},
       {"(H+O)2[N-C]*Cl", {"(H+O)|H|+O", "[N-C]|N|-C", "|(H+O)2[N-C]|*Cl"}},
       {"CuSO4\xC2\xB7"
-       "5H2O+",
+       "5H2O*",
        {"|CuSO4\xC2\xB7"
-        "5H2O|+"}},
+        "5H2O|*"}},
       {"2H2O*", {}},  // an error: nothing is reported
   };
   for (const auto& c : cases) {

@@ -142,7 +142,7 @@ TEST(ReadFormula, RefusesSyntaxErrorsAndFormulasWithoutAtoms) {
       {"[(])", kCheckBrackets},
       {"K4[Fe(CN)6", kCheckBrackets},
       {"K4[Fe(CN]6)", kCheckBrackets},
-      {"2H2O", kCountBeforeSymbol},
+      {"2H2O", std::string(kCountBeforeSymbol) + " For hydrogen-2 write [2H]."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);

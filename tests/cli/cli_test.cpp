@@ -38,7 +38,7 @@ TEST(ZelmoraCli, ExitStatusesTellWhatWentWrong) {
        "zelmora-cli: The formula was read up to \"CuSO4\"; \"*5H2O\" was not read.\n"},
       {{"chn", ""}, 1, "", "The formula has no atoms: there is nothing to calculate!\n"},
       {{"chn", "C8H9NO", "-C", "abc"}, 1, "", "Found C is not a number: abc\n"},
-      {{"chn", "2H2O"}, 1, "", "Number of fragments should follow the fragment!\n"},
+      {{"chn", "2H2O"}, 1, "", "Number of fragments should follow the fragment! For hydrogen-2 write [2H].\n"},
       {{"chn", "(H2O"}, 1, "", "Please, check brackets!\n"},
       {{"chn", "C6H6", "-C", "1e-310"},
        1,
