@@ -86,8 +86,8 @@ std::vector<std::string> AbbreviationLines(const TAtomTable& atoms) {
     PadText(line, 19, ' ');
     line += abbreviation.Meaning;
     if (const TAtomIni* element = atoms.FindAtom(abbreviation.Name)) {
-      line +=
-          " (also " + ElementName(*element) + ": read as the element in a formula without carbon)";
+      line += " (also " + ElementName(*element) +
+              ": the element unless the rest of the formula holds carbon or is OH)";
     }
     lines.push_back(std::move(line));
   }

@@ -30,6 +30,6 @@ bool IsElementToo(const TAbbreviation& abbreviation, const TAtomTable& atoms);
 
 // The table as `zelmora-cli abbreviations` and the formula field's tooltip list it: a header,
 // then one line per abbreviation, its name, formula and meaning in columns, and for one spelled
-// as an element symbol the collision: "Ac    C2H3O      acetyl  (also actinium: read as the
-// element in a formula without carbon)".
+// as an element symbol the collision: "Ac     C2H3O       acetyl (also actinium: the element
+// unless the rest of the formula holds carbon or is OH)".
 std::vector<std::string> AbbreviationLines(const TAtomTable& atoms);

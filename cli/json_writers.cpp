@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "chem/abbreviations.h"
+#include "chem/nuclide.h"
+
 namespace {
 
 double ParsedBack(const char* begin, const char* end) {
@@ -185,6 +188,18 @@ TJson SolventsJson(const std::vector<TSolventRow>& rows) {
   TJson json = TJson::array();
   for (const TSolventRow& row : rows)
     json.push_back({{"name", row.Name}, {"composition", row.Composition}});
+  return json;
+}
+
+TJson AbbreviationsJson(const TAtomTable& atoms) {
+  TJson json = TJson::array();
+  for (const TAbbreviation& abbreviation : Abbreviations()) {
+    const TAtomIni* element = atoms.FindAtom(abbreviation.Name);
+    json.push_back({{"name", abbreviation.Name},
+                    {"formula", abbreviation.Formula},
+                    {"meaning", abbreviation.Meaning},
+                    {"element", element != nullptr ? TJson(ElementName(*element)) : TJson()}});
+  }
   return json;
 }
 

@@ -53,6 +53,10 @@ TJson MassJson(const std::string& formula, const TMassResult& result);
 // The solvent rows: [{"name":"Acetonitrile","composition":"CH3CN"},...].
 TJson SolventsJson(const std::vector<TSolventRow>& rows);
 
+// The abbreviations (chem/abbreviations.h) as an array of {"name", "formula", "meaning",
+// "element"}; "element" is the symbol's element name for Ac, Pr, Ts in `atoms`, else null.
+TJson AbbreviationsJson(const TAtomTable& atoms);
+
 // Writes `value` as one line on stdout. Invalid UTF-8 in texts (a formula is bytes as typed)
 // is replaced, never refused.
 void PrintJson(const TJson& value);

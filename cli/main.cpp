@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chem/numbers.h"
+#include "cli/abbreviations_cli.h"
 #include "cli/arguments.h"
 #include "cli/chn_cli.h"
 #include "cli/cli_common.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   CLI::App program;
   DescribeProgram(program);
   const std::vector<TCommand> commands = {AddChnCommand(program), AddMassCommand(program),
-                                          AddSolventsCommand(program)};
+                                          AddSolventsCommand(program),
+                                          AddAbbreviationsCommand(program)};
   int status = kExitUsage;
   if (const std::optional<int> answered = ParseArguments(program, argc, argv)) {
     status = *answered;

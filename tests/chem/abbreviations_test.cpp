@@ -57,9 +57,10 @@ TEST(Abbreviations, EachNameOnceAndEachFormulaOfElementsOnly) {
   EXPECT_EQ(lines[1], "Me     CH3         methyl");
   bool acetyl = false;
   for (const std::string& line : lines)
-    acetyl = acetyl || line ==
-                           "Ac     C2H3O       acetyl (also actinium: read as the element in "
-                           "a formula without carbon)";
+    acetyl = acetyl ||
+             line ==
+                 "Ac     C2H3O       acetyl (also actinium: the element unless the rest of the "
+                 "formula holds carbon or is OH)";
   EXPECT_TRUE(acetyl);
 }
 

@@ -21,6 +21,32 @@ TEST(ZelmoraCli, ChnPrintsTheCalculatedLineReportAndWeight) {
   EXPECT_EQ(run.Err, "");
 }
 
+TEST(ZelmoraCli, ChargedLabelledAndAbbreviatedFormulasSayHowTheyWereRead) {
+  const TCliRun sulfate = RunCli({"chn", "SO4 2-"});
+  EXPECT_EQ(sulfate.Status, 0);
+  EXPECT_EQ(sulfate.Out,
+            "CHN calc.: C: 0.00; H: 0.00; N: 0.00;\nCalculated (S1 O4 ): \n"
+            "  S: 33.38; O: 66.62; \nMolecular Weight: 96.0570971598181\n"
+            "Monoisotopic Mass: 95.9528\nm/z: 47.9764\n");
+  EXPECT_EQ(sulfate.Err,
+            "zelmora-cli: SO4 2- was read as SO4 with charge 2-.\n"
+            "zelmora-cli: With charge 2- the weights are those of the atoms plus 2 electrons "
+            "(0.0011 Da); the C, H and N percentages are those of the atoms.\n");
+  const TCliRun acetate = RunCli({"mass", "Pd(OAc)2", "--threshold", "1"});
+  EXPECT_EQ(acetate.Status, 0);
+  EXPECT_EQ(acetate.Err, "zelmora-cli: Read OAc as C2H3O2.\n");
+  const TCliRun withIon = RunCli({"mass", "NH4+", "--ion", "[M+H]+"});
+  EXPECT_EQ(withIon.Status, 1);
+  EXPECT_NE(
+      withIon.Err.find("The formula already carries a charge: leave out the ion or the charge"),
+      std::string::npos);
+  const TCliRun table = RunCli({"abbreviations"});
+  EXPECT_EQ(table.Status, 0);
+  EXPECT_TRUE(table.Out.starts_with("Name   Formula     Meaning\nMe     CH3         methyl\n"));
+  EXPECT_NE(table.Out.find("\nOAc    C2H3O2      acetate\n"), std::string::npos);
+  EXPECT_NE(table.Out.find("\nPr     C3H7        propyl (also praseodymium: "), std::string::npos);
+}
+
 TEST(ZelmoraCli, ExitStatusesTellWhatWentWrong) {
   const std::string missing = "/nonexistent_zelmora/ptable.dat";
   const struct {
@@ -38,7 +64,10 @@ TEST(ZelmoraCli, ExitStatusesTellWhatWentWrong) {
        "zelmora-cli: The formula was read up to \"CuSO4\"; \"*5H2O\" was not read.\n"},
       {{"chn", ""}, 1, "", "The formula has no atoms: there is nothing to calculate!\n"},
       {{"chn", "C8H9NO", "-C", "abc"}, 1, "", "Found C is not a number: abc\n"},
-      {{"chn", "2H2O"}, 1, "", "Number of fragments should follow the fragment! For hydrogen-2 write [2H].\n"},
+      {{"chn", "2H2O"},
+       1,
+       "",
+       "Number of fragments should follow the fragment! For hydrogen-2 write [2H].\n"},
       {{"chn", "(H2O"}, 1, "", "Please, check brackets!\n"},
       {{"chn", "C6H6", "-C", "1e-310"},
        1,

@@ -293,4 +293,49 @@ TEST_F(MsViewTest, RefusedIonsGiveOneLine) {
   }
 }
 
+TEST_F(MsViewTest, AChargedFormulaIsItsOwnIonAndRefusesAnother) {
+  const double me = 0.000548579909065;
+  const struct {
+    const char* Formula;
+    double Mz;  // (m - z·me)/|z| of 1H, 14N, 16O, 32S by hand from ptable.dat
+    const char* Line;
+  } cases[] = {
+      {"NH4^+", 14.00307400425 + 4 * 1.0078250319 - me, "Monoisotopic m/z: 18.0338"},
+      {"SO4^2-", (31.9720711735 + 4 * 15.9949146193 + 2 * me) / 2, "Monoisotopic m/z: 47.9764"},
+      {"SO4 2-", (31.9720711735 + 4 * 15.9949146193 + 2 * me) / 2, "Monoisotopic m/z: 47.9764"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    for (const char* none : {"", "M"}) {
+      const TMassResult result = Run(c.Formula, Ion(none));
+      ASSERT_FALSE(result.MainMemoLine) << *result.MainMemoLine;
+      EXPECT_EQ(result.TableLines()[0], c.Line);
+      EXPECT_NEAR(*result.Spectrum.Masses.MonoisotopicMz, c.Mz, 1e-9);
+      EXPECT_EQ(result.Spectrum.MassAxisTitle, "m/z");
+      const auto lightest = std::min_element(
+          result.Peaks.begin(), result.Peaks.end(),
+          [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass < b.Mass; });
+      EXPECT_NEAR(static_cast<double>(lightest->Mass), c.Mz, 1e-6);
+    }
+    for (const char* ion : {"[M+H]+", "[M]-", "[M+"})
+      EXPECT_EQ(Run(c.Formula, Ion(ion)).MainMemoLine.value_or(""), kChargedFormulaWithIon);
+  }
+}
+
+TEST_F(MsViewTest, ALabelledAtomIsOneIsotopeOfThePattern) {
+  // [13C]6H12O6: the lightest peak is 6 13C, 12 1H and 6 16O; the next nucleon number holds
+  // only one 2H or one 17O, none of carbon: 12 × 0.0115/99.9885 + 6 × 0.038/99.757 of it.
+  const TMassResult result = Run("[13C]6H12O6", Ion(""));
+  ASSERT_FALSE(result.MainMemoLine) << *result.MainMemoLine;
+  EXPECT_EQ(result.TableLines()[0], "Monoisotopic Mass: 186.0835");
+  std::vector<TIsotopePeak> byMass(result.Peaks.begin(), result.Peaks.end());
+  std::sort(byMass.begin(), byMass.end(),
+            [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass < b.Mass; });
+  ASSERT_GE(byMass.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(byMass[0].Mass),
+              6 * 13.00335483534 + 12 * 1.0078250319 + 6 * 15.9949146193, 1e-6);
+  EXPECT_NEAR(static_cast<double>(byMass[1].Intensity / byMass[0].Intensity),
+              12 * 0.0115 / 99.9885 + 6 * 0.038 / 99.757, 1e-9);
+}
+
 }  // namespace
