@@ -146,7 +146,10 @@ TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(pare
   URLLabel1->SetURL(LinkAddress(AppPath));
   std::string problem;
   Log = OpenProgramLog(places, problem);
-  if (!problem.empty()) std::fprintf(stderr, "zelmora: %s\n", problem.c_str());
+  if (!problem.empty())
+    Log->TellOnFirstEntry(problem, [](const std::string& note) {
+      std::fprintf(stderr, "zelmora: %s\n", note.c_str());
+    });
   LoadAtoms(FileName(AppPath + "ptable.dat"), Atoms);
 }
 

@@ -53,7 +53,8 @@ class TdlgMain : public QDialog {
   // Throws TTableError when ptable.dat cannot be read or holds a malformed line.
   explicit TdlgMain(const QString& appPath, QWidget* parent = nullptr);
   // A window whose element table and guide are in `places.DataFolder` and whose log is
-  // OpenProgramLog(places); a log without a place is said once on stderr, never in a box.
+  // OpenProgramLog(places); a log without a place is said once on stderr when something is to
+  // be logged, never in a box.
   // Throws TTableError like the one above.
   explicit TdlgMain(const TProgramPlaces& places, QWidget* parent = nullptr);
   // Closes the log first, then frees the element table and the candidates.

@@ -87,7 +87,8 @@ std::unique_ptr<TCliSession> StartSession(const std::string& tableFile) {
                           std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   std::string problem;
   session->Log = OpenProgramLog(places, problem);
-  if (!problem.empty()) Complain(problem);
+  if (!problem.empty())
+    session->Log->TellOnFirstEntry(problem, [](const std::string& note) { Complain(note); });
   try {
     LoadAtoms(tableFile.empty() ? places.DataFolder + "ptable.dat" : tableFile, session->Atoms);
   } catch (const TTableError& error) {

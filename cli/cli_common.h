@@ -47,8 +47,8 @@ struct TCliSession {
   TAtomTable Atoms;
 };
 
-// Opens the log and loads the table. A log that has no place is said once on stderr and the
-// command goes on without it. On a table failure prints its message on stderr and returns
+// Opens the log and loads the table. A log that has no place is said once on stderr when
+// something is to be logged, and the command goes on without it. On a table failure prints its message on stderr and returns
 // nullptr (the caller exits with kExitStartup).
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile);
 

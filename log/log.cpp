@@ -49,8 +49,16 @@ void TLog::Open() {
   }
 }
 
+void TLog::TellOnFirstEntry(std::string note, std::function<void(const std::string&)> tell) {
+  MissingNote_ = std::move(note);
+  TellMissing_ = std::move(tell);
+}
+
 void TLog::Append(const std::string& entries) {
-  if (File_ < 0) return;
+  if (File_ < 0) {
+    if (TellMissing_) std::exchange(TellMissing_, nullptr)(MissingNote_);
+    return;
+  }
   // One write of the whole: with O_APPEND the kernel puts it at the end in one piece. Only a
   // full disk or a file size limit writes less; the rest is then tried once more, which
   // normally fails as well and is ignored.

@@ -9,6 +9,7 @@
 // file in one write, so that programs reporting at the same time never interleave their
 // entries and a program killed while reporting leaves both entries or neither.
 
+#include <functional>
 #include <string>
 
 #include "log/message_box.h"
@@ -54,6 +55,11 @@ class TLog {
   // constructor shows the internal-failure box. Never returns.
   [[noreturn]] void Raise(const std::string& text);
 
+  // For a log without a file: `tell` is given `note` (why there is no file, one sentence for
+  // stderr) the first time an entry is to be written, and never otherwise, so that a run with
+  // nothing to log says nothing about the log.
+  void TellOnFirstEntry(std::string note, std::function<void(const std::string&)> tell);
+
   const std::string& FileName() const { return FileName_; }
   // Heading of the last report ("Error Message:" or "Exeption Message:"), empty before any.
   const std::string& Header() const { return Header_; }
@@ -69,4 +75,6 @@ class TLog {
   std::string FileName_;
   std::string Header_;
   int File_ = -1;  // the file's descriptor, never 0, 1 or 2; -1 without a file
+  std::string MissingNote_;
+  std::function<void(const std::string&)> TellMissing_;
 };

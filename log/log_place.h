@@ -39,7 +39,9 @@ TProgramPlaces LocateProgramPlaces(const std::string& programFolder, bool progra
 
 // The log at `places.LogFile`: beside the program exactly as TLog(fileName) opens it; in the
 // state folder quietly; without a file when there is no place. When the log has no file for a
-// reason the user was not told in a box, `problem` receives one sentence for stderr:
+// reason the user was not told in a box, `problem` receives one sentence for stderr, which the
+// programs give to TLog::TellOnFirstEntry, so that it is said only when there is something to
+// log:
 //   "cannot create the log folder /home/ana/.local/state/zelmora: Permission denied; running
 //    without a log"
 std::unique_ptr<TLog> OpenProgramLog(const TProgramPlaces& places, std::string& problem);

@@ -117,6 +117,33 @@ TEST_F(LogTest, UnopenableFileReportsOnceAndLaterReportsStillShowBoxes) {
   EXPECT_FALSE(std::filesystem::exists(Folder / "missing"));
 }
 
+// Without a file, why there is none is told once, when the first entry is to be written, and
+// before that entry's box; a log that is never written to tells nothing.
+TEST_F(LogTest, AMissingFileIsToldOnlyWhenThereIsSomethingToLog) {
+  std::vector<std::string> told;
+  const auto tell = [&](const std::string& note) {
+    told.push_back(note);
+    EXPECT_TRUE(Boxes.empty());
+  };
+  {
+    TLog quiet;
+    quiet.TellOnFirstEntry("no place for the log", tell);
+  }
+  EXPECT_TRUE(told.empty());
+  TLog log;
+  log.TellOnFirstEntry("no place for the log", tell);
+  log.Error("Please, fill the fields!");
+  log.Write("more");
+  EXPECT_THROW(log.Raise("x"), TDebugExeption);
+  EXPECT_EQ(told, std::vector<std::string>{"no place for the log"});
+  EXPECT_EQ(Boxes.size(), 2u);
+  // A log with a file never tells.
+  TLog open((Folder / "log.data").string());
+  open.TellOnFirstEntry("never said", tell);
+  open.Error("Please, fill the fields!");
+  EXPECT_EQ(told.size(), 1u);
+}
+
 // Programs reporting at the same time: every heading is followed by its own message. Each
 // report is longer than a pipe's atomic write, and the writers are separate processes, each
 // with its own open file, as separate runs of the program are.

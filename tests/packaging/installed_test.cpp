@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -102,16 +103,31 @@ TEST_F(Installed, XdgStateHomeIsTheStateFolder) {
   EXPECT_FALSE(fs::exists(StateLog()));
 }
 
-// No folder can be made under /proc, not even by root: the program says so once and works.
-TEST_F(Installed, WithoutAPlaceForTheLogItSaysSoOnceAndWorks) {
-  const TCliRun run = Run("zelmora-cli", "chn C6H6", "XDG_STATE_HOME=/proc/zelmora");
-  EXPECT_EQ(run.Status, 0);
-  EXPECT_NE(run.Out.find("Molecular Weight: 78.114\n"), std::string::npos);
-  EXPECT_EQ(run.Err.rfind("zelmora-cli: cannot create the log folder /proc/zelmora/zelmora: ", 0),
-            0u)
-      << run.Err;
-  EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
-  EXPECT_NE(run.Err.find("; running without a log\n"), std::string::npos) << run.Err;
+// No folder can be made under /proc, not even by root (a cron job's or a service user's HOME
+// is often as unwritable): a run with nothing to log is silent, one that logs says once that
+// there is no log, before what it reports.
+TEST_F(Installed, WithoutAPlaceForTheLogItIsQuietUntilThereIsSomethingToLog) {
+  for (const std::string environment : {"XDG_STATE_HOME=/proc/zelmora", "HOME=/proc/zelmora"}) {
+    SCOPED_TRACE(environment);
+    const std::string folder = environment[0] == 'X' ? "/proc/zelmora/zelmora"
+                                                     : "/proc/zelmora/.local/state/zelmora";
+    for (const char* quiet : {"chn C6H6", "mass C6H6", "solvents", "chn C6H6 -C 92"}) {
+      SCOPED_TRACE(quiet);
+      const TCliRun run = Run("zelmora-cli", quiet, environment);
+      EXPECT_EQ(run.Status, 0);
+      EXPECT_FALSE(run.Out.empty());
+      EXPECT_EQ(run.Err, "");
+    }
+    const TCliRun failed = Run("zelmora-cli", "chn C6H6 --add 'Bad=(H2O'", environment);
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Err.rfind("zelmora-cli: cannot create the log folder " + folder + ": ", 0),
+              0u)
+        << failed.Err;
+    const std::string said =
+        "; running without a log\nzelmora-cli: --add Bad=(H2O: Please, check brackets!\n";
+    EXPECT_EQ(failed.Err.size() - failed.Err.rfind(said), said.size()) << failed.Err;
+    EXPECT_EQ(std::count(failed.Err.begin(), failed.Err.end(), '\n'), 2) << failed.Err;
+  }
 }
 
 #ifdef ZELMORA_WITH_APP
