@@ -109,7 +109,11 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
   const int charge = exp.Charge;
   const double electrons = charge * kElectronMass;
   if (charge != 0) result.Notes.push_back(ElectronNote(charge));
-  result.Lines.push_back("Molecular Weight: " + FormatGeneral(mw - electrons));
+  // Nuclide and electron masses are known far better than the standard atomic weights they
+  // are added to: the weight is good to the weights' 3 decimals, not to 15 digits.
+  result.NuclideMasses = charge != 0 || HasNuclideMasses(SumAtoms(exp), atoms);
+  result.Lines.push_back("Molecular Weight: " +
+                         MolecularWeightText(mw - electrons, result.NuclideMasses));
   // The mass a high-resolution spectrum is checked against, beside the weight that elemental
   // analysis uses; a formula without whole atoms has no isotopic species to name.
   if (const auto monoisotopic = MonoisotopicMass(SumAtoms(exp), atoms)) {

@@ -31,6 +31,10 @@ struct TCHNResult {
   std::optional<std::string> CHNText;
   // The C, H and N masses and the molecular weight (daltons) behind CHNText, set with it.
   std::optional<TCHNMasses> Masses;
+  // True when the molecular weight is built with nuclide masses (HasNuclideMasses: CD3OD,
+  // [13C]6H12O6) or an electron's (a charged formula), and so printed to kNuclideWeightDecimals
+  // decimals ("Molecular Weight: 36.066").
+  bool NuclideMasses = false;
   // True when the command stopped at an input error, whose lines are then all of Lines: the
   // parser's message, kFormulaHasNoAtoms, the undefined atoms (one line each, "Undefined atom:
   // Xx"), or the refused found values (one line each: "Found C is not a number: abc", "Found N is

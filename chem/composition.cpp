@@ -92,6 +92,21 @@ std::string CompositionReport(const TCHNExp& exp, const TAtomTable& atoms) {
   return text;
 }
 
+bool HasNuclideMasses(const TComposition& composition, const TAtomTable& atoms) {
+  for (const TElementCount& item : composition.Items()) {
+    const TAtomIni* atom = atoms.FindAtom(item.Symbol);
+    if (item.Count == 0.0 || atom == nullptr || !atom->Isotopes || atom->Isotopes->size() != 1)
+      continue;
+    const TIsotopeIni& nuclide = atom->Isotopes->front();
+    if (nuclide.Abundance > 0.999999 && nuclide.Mass == atom->Mass) return true;
+  }
+  return false;
+}
+
+std::string MolecularWeightText(double weight, bool nuclideMasses) {
+  return nuclideMasses ? FormatFixed(weight, kNuclideWeightDecimals) : FormatGeneral(weight);
+}
+
 bool HasAtoms(const TCHNExp& exp) {
   const TComposition composition = SumAtoms(exp);
   for (const TElementCount& item : composition.Items())

@@ -74,6 +74,21 @@ TCHNMasses CHNMasses(const TCHNExp& exp, const TAtomTable& atoms);
 //   C6H6 -> "Calculated (C6 H6 ): \r\n  C: 92.26; H: 7.74; "
 std::string CompositionReport(const TCHNExp& exp, const TAtomTable& atoms);
 
+// True when the composition holds (count other than 0) a nuclide of the table rather than an
+// element: a record whose Mass is exactly the mass of its one isotope, of abundance 100 % (D).
+// A monoisotopic element such as F has its standard atomic weight (18.998) instead, which is
+// not its nuclide's mass (18.9984031621). Symbols the table lacks are skipped.
+bool HasNuclideMasses(const TComposition& composition, const TAtomTable& atoms);
+
+// Decimals of a molecular weight built with nuclide masses: the precision of the standard
+// atomic weights beside them.
+inline constexpr int kNuclideWeightDecimals = 3;
+
+// A molecular weight as printed: to kNuclideWeightDecimals decimals when `nuclideMasses`
+// (HasNuclideMasses), else in the general format. CD3OD -> "36.066" (not 36.06640711136),
+// C6H6 -> "78.114".
+std::string MolecularWeightText(double weight, bool nuclideMasses);
+
 // True when the formula holds at least one element with a total count above 0: "H2O", but
 // not "", "  ", "()", "C0" or "C0(H)0".
 bool HasAtoms(const TCHNExp& exp);

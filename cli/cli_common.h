@@ -48,8 +48,8 @@ struct TCliSession {
 };
 
 // Opens the log and loads the table. A log that has no place is said once on stderr when
-// something is to be logged, and the command goes on without it. On a table failure prints its message on stderr and returns
-// nullptr (the caller exits with kExitStartup).
+// something is to be logged, and the command goes on without it. On a table failure prints its
+// message on stderr and returns nullptr (the caller exits with kExitStartup).
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile);
 
 // One formula of a run. `Batch` is true when it came from a line of standard input (the

@@ -96,7 +96,9 @@ TJson ChnJson(const std::string& formula, const TCHNResult& result) {
   if (result.CHNText && result.Masses) {
     const TCHNMasses& masses = *result.Masses;
     json["chn"] = *result.CHNText;
-    json["molecular_weight"] = RoundedToSignificant(masses.MolecularWeight, 15);
+    json["molecular_weight"] =
+        result.NuclideMasses ? RoundedToDecimals(masses.MolecularWeight, kNuclideWeightDecimals)
+                             : RoundedToSignificant(masses.MolecularWeight, 15);
     json["percent"] = {{"C", Percent(masses.C, masses.MolecularWeight)},
                        {"H", Percent(masses.H, masses.MolecularWeight)},
                        {"N", Percent(masses.N, masses.MolecularWeight)}};
@@ -147,7 +149,9 @@ TJson MassJson(const std::string& formula, const TMassResult& result) {
   const TSpectrumResult& spectrum = result.Spectrum;
   if (spectrum.Masses.Monoisotopic)
     json["monoisotopic_mass"] = RoundedToDecimals(*spectrum.Masses.Monoisotopic, 6);
-  json["average_mass"] = RoundedToSignificant(spectrum.Masses.Average, 15);
+  json["average_mass"] = spectrum.Masses.NuclideMasses
+                             ? RoundedToDecimals(spectrum.Masses.Average, kNuclideWeightDecimals)
+                             : RoundedToSignificant(spectrum.Masses.Average, 15);
   if (!spectrum.Ion.Neutral()) json["average_mz"] = RoundedToDecimals(spectrum.Masses.AverageMz, 6);
   if (spectrum.Masses.Mean) json["mean_mass"] = RoundedToDecimals(*spectrum.Masses.Mean, 6);
   if (!spectrum.Ion.Neutral() && spectrum.Masses.MeanMz)

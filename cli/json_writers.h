@@ -17,10 +17,10 @@ using TJson = nlohmann::ordered_json;
 // Calculate CHN of `formula`:
 //   {"formula":"C6H6","lines":[memo lines...],"chn":"CHN calc.: C: 92.26; H: 7.74; N: 0.00;",
 //    "molecular_weight":78.114,"percent":{"C":92.2577...,"H":7.7423...,"N":0.0}}
-// "lines" are the memo lines in order. "chn", "molecular_weight" (daltons, to the 15
-// significant digits the text shows) and "percent" (mass percent of C, H and N) only when the
-// formula was calculated; "error" holds the refusal (the parser's message, the undefined-atom
-// notes) or the floating-point fault that stopped the command.
+// "lines" are the memo lines in order. "chn", "molecular_weight" (daltons, to the digits the
+// text shows: 15 significant, or 3 decimals when built with nuclide masses) and "percent" (mass
+// percent of C, H and N) only when the formula was calculated; "error" holds the refusal (the
+// parser's message, the undefined-atom notes) or the floating-point fault that stopped the command.
 TJson ChnJson(const std::string& formula, const TCHNResult& result);
 
 // The solvate advice, best first, for the "advice" of chn:

@@ -48,6 +48,7 @@ std::optional<TMolecularMasses> MolecularMasses(const TComposition& molecule, co
   TMolecularMasses masses;
   masses.Monoisotopic = MonoisotopicMass(molecule, atoms);
   masses.Average = AverageMass(molecule, atoms);
+  masses.NuclideMasses = HasNuclideMasses(molecule, atoms);
   masses.AverageMz =
       ion.Neutral() ? masses.Average : MassToCharge(AverageMass(*ionAtoms, atoms), ion.Charge);
   masses.Mean = MeanMass(molecule, atoms);
@@ -72,7 +73,7 @@ std::vector<std::string> MolecularMassLines(const TMolecularMasses& masses, cons
     lines.push_back((ion.Neutral() ? "Monoisotopic Mass: " : "Monoisotopic m/z: ") +
                     FormatF4(*masses.MonoisotopicMz));
   lines.push_back((ion.Neutral() ? "Average Mass: " : "Average Mass (M): ") +
-                  FormatGeneral(masses.Average));
+                  MolecularWeightText(masses.Average, masses.NuclideMasses));
   if (masses.Mean) lines.push_back("Mean Mass (pattern): " + FormatF4(*masses.Mean));
   if (ion.Neutral()) return lines;
   lines.push_back("Average m/z: " + FormatF4(masses.AverageMz));

@@ -18,6 +18,9 @@ struct TMolecularMasses {
   std::optional<double> Monoisotopic;
   // Of the molecule M, daltons: Σ count × atomic mass, the molecular weight.
   double Average = 0.0;
+  // True when Average is built with nuclide masses (HasNuclideMasses: CD3OD), and so printed
+  // to kNuclideWeightDecimals decimals.
+  bool NuclideMasses = false;
   // Of the ion: its formula's Σ count × atomic mass less the charge's electrons, per charge;
   // Average itself for the neutral molecule.
   double AverageMz = 0.0;

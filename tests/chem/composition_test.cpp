@@ -152,3 +152,45 @@ TEST(PadText, FillsToTheColumnOrAddsOneFill) {
 }
 
 }  // namespace
+
+namespace {
+
+// A weight built with a nuclide's mass (D) has no more precision than the standard atomic
+// weights beside it: 3 decimals. Monoisotopic elements (F) keep their standard weight and the
+// general format.
+TEST(MolecularWeightText, NuclideMassesAreShownToThreeDecimals) {
+  TAtomTable atoms;
+  LoadAtomsFromText(
+      "Symbol Mass Name Isotopes\n"
+      "H 1.008 Hydrogen 1.00782503223 99.9885 2.01410177784 0.0115\n"
+      "C 12.011 Carbon 12 98.93 13.00335483507 1.07\n"
+      "O 15.999 Oxygen 15.99491461957 99.757 16.99913175650 0.038 17.99915961286 0.205\n"
+      "F 18.998 Fluorine 18.9984031621 100\n"
+      "D 2.01410177784 Deuterium 2.01410177784 100\n",
+      "nuclides", atoms);
+  const struct {
+    const char* Formula;
+    bool Nuclides;
+    const char* Text;
+  } cases[] = {
+      // 12.011 + 4 × 2.01410177784 + 15.999 = 36.06640711136
+      {"CD3OD", true, "36.066"},
+      // 2 × 2.01410177784 + 15.999 = 20.02720355568
+      {"D2O", true, "20.027"},
+      {"D", true, "2.014"},
+      {"C6H6", false, "78.114"},
+      {"CF4", false, "88.003"},
+      {"C6H6D0", false, "78.114"},   // no D in it
+      {"CH3OHXx", false, "32.042"},  // undefined symbols are skipped
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    const TCHNExp exp = Parse(c.Formula, atoms);
+    const bool nuclides = HasNuclideMasses(SumAtoms(exp), atoms);
+    EXPECT_EQ(nuclides, c.Nuclides);
+    std::string notes;
+    EXPECT_EQ(MolecularWeightText(MolecularWeight(exp, notes, atoms), nuclides), c.Text);
+  }
+}
+
+}  // namespace

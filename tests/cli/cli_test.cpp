@@ -117,4 +117,50 @@ TEST(ZelmoraCli, DecimalSeparatorComesFromTheNumericLocale) {
   EXPECT_NE(comma.Out.find("C: 88,82"), std::string::npos) << comma.Out;
 }
 
+// Formulas as they are pasted from a word processor, a web page or a Windows editor, and the
+// point a chemist types for a hydrate dot. Weights by hand from ptable.dat: H 1.0080, O 15.999,
+// C 12.011, Cu 63.546, S 32.06.
+TEST(ZelmoraCli, ReadsPastedTextAndSaysWhatAPointWasReadAs) {
+  const std::string water = "Molecular Weight: 18.015\n";  // 2 × 1.008 + 15.999
+  const struct {
+    std::string Name;
+    std::vector<std::string> Args;
+    std::string Stdin;
+    std::string OutHas;
+    std::string Err;  // all of it
+  } rows[] = {
+      {"subscript digits", {"chn", "H\u2082O"}, "", water, ""},
+      {"subscripts after a group",
+       {"chn", "(H\u2082O)\u2082"},
+       "",
+       "Molecular Weight: 36.03\n",
+       ""},
+      {"no-break space", {"chn", "H2\u00A0O"}, "", water, ""},
+      {"thin and narrow spaces", {"chn", "H\u20092\u202FO"}, "", water, ""},
+      {"byte-order mark of a batch", {"chn", "-"}, "\uFEFFH2O\r\nC6H6\r\n", "# H2O\n", ""},
+      {"byte-order mark, JSON", {"chn", "--json", "-"}, "\uFEFFH2O\n", "{\"formula\":\"H2O\",", ""},
+      // 63.546 + 32.06 + 4.5 × 15.999 + 2 × 1.008 + 15.999: the meaning stays, the note tells
+      {"ASCII hydrate point",
+       {"chn", "CuSO4.5H2O"},
+       "",
+       "Molecular Weight: 185.6165\n",
+       "zelmora-cli: The formula was read as O4.5; for a hydrate write CuSO4\u00B75H2O.\n"},
+      // 63.546 + 32.06 + 4 × 15.999 + 5 × 18.015
+      {"the hydrate dot itself", {"chn", "CuSO4\u00B75H2O"}, "", "Molecular Weight: 249.677\n", ""},
+      // 12.011 + 4 × 2.01410177784 + 15.999 = 36.06640711136
+      {"nuclide masses to 3 decimals", {"chn", "CD3OD"}, "", "Molecular Weight: 36.066\n", ""},
+      {"the same in mass", {"mass", "CD3OD"}, "", "Average Mass: 36.066\n", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const TCliRun run = RunCli(row.Args, row.Stdin);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find(row.OutHas), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Err, row.Err);
+  }
+  // The batch's first line is H2O, whole: the mark is neither shown nor read.
+  const TCliRun batch = RunCli({"chn", "-"}, "\uFEFFH2O\n");
+  EXPECT_EQ(batch.Out.rfind("# H2O\nCHN calc.: C: 0.00; H: 11.19; N: 0.00;\n", 0), 0u) << batch.Out;
+}
+
 }  // namespace

@@ -109,8 +109,8 @@ TEST_F(Installed, XdgStateHomeIsTheStateFolder) {
 TEST_F(Installed, WithoutAPlaceForTheLogItIsQuietUntilThereIsSomethingToLog) {
   for (const std::string environment : {"XDG_STATE_HOME=/proc/zelmora", "HOME=/proc/zelmora"}) {
     SCOPED_TRACE(environment);
-    const std::string folder = environment[0] == 'X' ? "/proc/zelmora/zelmora"
-                                                     : "/proc/zelmora/.local/state/zelmora";
+    const std::string folder =
+        environment[0] == 'X' ? "/proc/zelmora/zelmora" : "/proc/zelmora/.local/state/zelmora";
     for (const char* quiet : {"chn C6H6", "mass C6H6", "solvents", "chn C6H6 -C 92"}) {
       SCOPED_TRACE(quiet);
       const TCliRun run = Run("zelmora-cli", quiet, environment);
@@ -120,8 +120,7 @@ TEST_F(Installed, WithoutAPlaceForTheLogItIsQuietUntilThereIsSomethingToLog) {
     }
     const TCliRun failed = Run("zelmora-cli", "chn C6H6 --add 'Bad=(H2O'", environment);
     EXPECT_EQ(failed.Status, 1);
-    EXPECT_EQ(failed.Err.rfind("zelmora-cli: cannot create the log folder " + folder + ": ", 0),
-              0u)
+    EXPECT_EQ(failed.Err.rfind("zelmora-cli: cannot create the log folder " + folder + ": ", 0), 0u)
         << failed.Err;
     const std::string said =
         "; running without a log\nzelmora-cli: --add Bad=(H2O: Please, check brackets!\n";
