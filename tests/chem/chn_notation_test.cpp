@@ -113,7 +113,8 @@ TEST(CalculateCHNNotation, WeighsChargesLabelsAndAbbreviationsAsChemistsWriteThe
     double weight = -1;
     for (const std::string& line : result.Lines)
       if (line.starts_with("Molecular Weight: ")) weight = ReadNumber(line.substr(18));
-    EXPECT_NEAR(weight, c.Weight, 1e-9);
+    // Built with nuclide or electron masses, the weight is printed to 3 decimals.
+    EXPECT_NEAR(weight, c.Weight, result.NuclideMasses ? 0.0005 + 1e-9 : 1e-9);
     EXPECT_NE(Joined(result.Notes).find(c.Note), std::string::npos) << Joined(result.Notes);
   }
 }
@@ -125,7 +126,7 @@ TEST(CalculateCHNNotation, ChargedFormulasGiveTheirIonsMassesAndTheirAtomsPercen
   const double mono = 31.9720711735 + 4 * 15.9949146193 + 2 * me;
   EXPECT_EQ(sulfate.Lines,
             (std::vector<std::string>{"Calculated (S1 O4 ): ", "  S: 33.38; O: 66.62; ",
-                                      "Molecular Weight: " + FormatGeneral(S + 4 * O + 2 * me),
+                                      "Molecular Weight: " + FormatFixed(S + 4 * O + 2 * me, 3),
                                       "Monoisotopic Mass: " + FormatF4(mono),
                                       "m/z: " + FormatF4(mono / 2)}));
   EXPECT_EQ(FormatF4(mono / 2), "47.9764");

@@ -256,7 +256,7 @@ TEST(ParseFormula, ReportsWhatItLeftOut) {
     SCOPED_TRACE(c.Formula);
     TCHNExp exp;
     std::string error;
-    TFormulaNotes notes{{{true, "stale", "stale", "stale"}}, {{"stale", "", "", ""}}};
+    TFormulaNotes notes{{{true, "stale", "stale", "stale"}}, {{"stale", "", "", ""}}, {}};
     ParseFormula(exp, c.Formula, error, atoms, &notes);
     EXPECT_TRUE(notes.PointCounts.empty());
     std::vector<std::string> texts;

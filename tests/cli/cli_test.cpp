@@ -122,6 +122,9 @@ TEST(ZelmoraCli, DecimalSeparatorComesFromTheNumericLocale) {
 // C 12.011, Cu 63.546, S 32.06.
 TEST(ZelmoraCli, ReadsPastedTextAndSaysWhatAPointWasReadAs) {
   const std::string water = "Molecular Weight: 18.015\n";  // 2 × 1.008 + 15.999
+  const std::string kD =
+      "zelmora-cli: D is hydrogen-2 (2.0141 Da): one isotope in the pattern, and hydrogen in the "
+      "C, H and N percentages.\n";
   const struct {
     std::string Name;
     std::vector<std::string> Args;
@@ -148,8 +151,8 @@ TEST(ZelmoraCli, ReadsPastedTextAndSaysWhatAPointWasReadAs) {
       // 63.546 + 32.06 + 4 × 15.999 + 5 × 18.015
       {"the hydrate dot itself", {"chn", "CuSO4\u00B75H2O"}, "", "Molecular Weight: 249.677\n", ""},
       // 12.011 + 4 × 2.01410177784 + 15.999 = 36.06640711136
-      {"nuclide masses to 3 decimals", {"chn", "CD3OD"}, "", "Molecular Weight: 36.066\n", ""},
-      {"the same in mass", {"mass", "CD3OD"}, "", "Average Mass: 36.066\n", ""},
+      {"nuclide masses to 3 decimals", {"chn", "CD3OD"}, "", "Molecular Weight: 36.066\n", kD},
+      {"the same in mass", {"mass", "CD3OD"}, "", "Average Mass: 36.066\n", kD},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
