@@ -26,7 +26,7 @@ TEST(ZelmoraCli, ChargedLabelledAndAbbreviatedFormulasSayHowTheyWereRead) {
   EXPECT_EQ(sulfate.Status, 0);
   EXPECT_EQ(sulfate.Out,
             "CHN calc.: C: 0.00; H: 0.00; N: 0.00;\nCalculated (S1 O4 ): \n"
-            "  S: 33.38; O: 66.62; \nMolecular Weight: 96.0570971598181\n"
+            "  S: 33.38; O: 66.62; \nMolecular Weight: 96.057\n"
             "Monoisotopic Mass: 95.9528\nm/z: 47.9764\n");
   EXPECT_EQ(sulfate.Err,
             "zelmora-cli: SO4 2- was read as SO4 with charge 2-.\n"
