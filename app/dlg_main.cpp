@@ -48,8 +48,25 @@
 #include "app/solvent_settings.h"
 #include "app/url_label.h"
 #include "app/window_places.h"
+#include "chem/abbreviations.h"
 #include "fit/solvate_advisor.h"
 #include "isotope/mass_command.h"
+
+namespace {
+
+// The formula field's tooltip: what a formula may hold beside symbols, and the abbreviation
+// table in a fixed-pitch block so that its columns stand.
+QString FormulaToolTip(const TAtomTable& atoms) {
+  QString text =
+      "<p>Counts, groups in brackets, a hydrate dot (CuSO4\u00B75H2O), a charge at the end "
+      "(SO4^2-, NH4+, [Fe(CN)6]4-), isotope labels ([13C]6H12O6, D) and these "
+      "abbreviations:</p><pre>";
+  for (const std::string& line : AbbreviationLines(atoms))
+    text += QString::fromStdString(line).toHtmlEscaped() + "\n";
+  return text + "</pre>";
+}
+
+}  // namespace
 
 namespace {
 
@@ -151,6 +168,7 @@ TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(pare
       std::fprintf(stderr, "zelmora: %s\n", note.c_str());
     });
   LoadAtoms(FileName(AppPath + "ptable.dat"), Atoms);
+  eEdit->setToolTip(FormulaToolTip(Atoms));
 }
 
 TdlgMain::~TdlgMain() {

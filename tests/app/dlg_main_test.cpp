@@ -103,6 +103,8 @@ TEST_F(CalculateChnTest, MemoAndCalculatedLineAreTheCommandLinePrograms) {
       {"CH3CN", "", "", "30", "eN", false},
       {"C10H14N2", "70.1", "8.9", "16.2", "eThreshold", true},
       {"K4[Fe(CN)6]*3H2O", "", "", "", nullptr, false},
+      {"SO4 2-", "", "", "", nullptr, false},
+      {"Pd(OAc)2", "21", "", "", nullptr, false},
       {"CuSO4\xC2\xB7"
        "5H2O",
        "", "20", "", nullptr, false},
@@ -117,6 +119,15 @@ TEST_F(CalculateChnTest, MemoAndCalculatedLineAreTheCommandLinePrograms) {
     EXPECT_EQ(MemoHasCandidateTable(), c.CandidateTable);
   }
   EXPECT_TRUE(Watcher.Boxes().empty());
+}
+
+TEST_F(CalculateChnTest, TheFormulaFieldsTooltipListsTheAbbreviations) {
+  const QString tip = Window->eEdit->toolTip();
+  for (const char* line : {"Me     CH3         methyl", "OAc    C2H3O2      acetate",
+                           "Cp*    C10H15      pentamethylcyclopentadienyl",
+                           "Pr     C3H7        propyl (also praseodymium: "})
+    EXPECT_TRUE(tip.contains(line)) << line;
+  EXPECT_TRUE(tip.contains("[13C]6H12O6"));
 }
 
 TEST_F(CalculateChnTest, TheMemosFontGivesEveryCharacterOneCellSoTheTableLinesUp) {
