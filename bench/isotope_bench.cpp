@@ -1,13 +1,21 @@
 // The isotope pattern on formulas from a drug to a large protein and the widest patterns found:
 //   CalculateMass/<formula>   the whole command: parse, pattern, sort, the table's text;
-//   IsotopePattern/<formula>  the pattern alone: the peaks combined at 0.5 Da, most intense
+//   IsotopePattern/<T>/<formula>
+//                             the pattern alone: the peaks combined at T Da, most intense
 //                             first, as the window's table and chart take them;
-//   IsoSpec/<formula>         IsoSpec's threshold mode at 1e-5 of the most probable species
-//                             (the same nominal pruning), fed the masses and abundances of
-//                             ptable.dat, its fine structure sorted and merged within 0.5 Da;
+//   IsoSpec/<T>/<formula>     IsoSpec's threshold mode at 1e-5 of the most probable species
+//                             (the same pruning), fed the masses and abundances of ptable.dat,
+//                             its fine structure sorted and merged within T Da, most intense
+//                             first: what IsotopePattern/<T> does below 0.5 Da;
+//   FineStructure/<formula>   the fine structure as the engine lists it (every composition of
+//                             1e-5 of the best), beside
+//   IsoSpecThreshold/<formula> IsoSpec's threshold generator alone, every composition it
+//                             yields stored as (mass, probability);
 //   NucleonFloor/<formula>    every element's nucleon-number distribution by repeated
 //                             squaring and their convolution, probabilities and centroids
-//                             only: the least work a merged pattern needs.
+//                             only: the least work a merged pattern needs;
+//   Worst/<T>                 the command on the widest formula it accepts, every element of
+//                             the table at 32767 atoms, combined at T Da (or not combined).
 // All read the shipped ptable.dat beside the executable.
 //
 // Counters: peak_heap_MB, the most heap in use above the benchmark's start (counted by
@@ -16,6 +24,7 @@
 
 #include <IsoSpec++/isoSpec++.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -24,6 +33,7 @@
 #include <vector>
 
 #include "chem/element_table.h"
+#include "chem/numbers.h"
 #include "heap_counter.h"
 #include "isotope/isotope_pattern.h"
 #include "isotope/mass_command.h"
@@ -65,12 +75,12 @@ void RunCommand(benchmark::State& state, const std::string& formula) {
   Counters(state, base, peaks);
 }
 
-void RunPattern(benchmark::State& state, const std::string& formula) {
+void RunPattern(benchmark::State& state, const std::string& formula, double threshold) {
   const std::vector<TElementAtoms> elements = Elements(formula);
   const std::size_t base = StartHeapPeak();
   std::size_t peaks = 0;
   for (auto _ : state) {
-    TIsotopePattern pattern = CombinedPattern(elements, 0.5);
+    TIsotopePattern pattern = CombinedPattern(elements, threshold);
     if (pattern.Refusal) {
       state.SkipWithError(pattern.Refusal->c_str());
       return;
@@ -107,7 +117,40 @@ TIsoSpecInput IsoSpecInput(const std::vector<TElementAtoms>& elements) {
   return in;
 }
 
-void RunIsoSpec(benchmark::State& state, const std::string& formula) {
+void RunFine(benchmark::State& state, const std::string& formula) {
+  const std::vector<TElementAtoms> elements = Elements(formula);
+  const std::size_t base = StartHeapPeak();
+  std::size_t peaks = 0;
+  for (auto _ : state) {
+    TIsotopePattern pattern = FineStructure(elements);
+    if (pattern.Refusal) {
+      state.SkipWithError(pattern.Refusal->c_str());
+      return;
+    }
+    peaks = pattern.Peaks.size();
+    benchmark::DoNotOptimize(pattern);
+  }
+  Counters(state, base, peaks);
+}
+
+void RunIsoSpecThreshold(benchmark::State& state, const std::string& formula) {
+  const TIsoSpecInput in = IsoSpecInput(Elements(formula));
+  const std::size_t base = StartHeapPeak();
+  std::size_t peaks = 0;
+  for (auto _ : state) {
+    IsoSpec::Iso iso(static_cast<int>(in.AtomCounts.size()), in.IsotopeNumbers.data(),
+                     in.AtomCounts.data(), in.MassRows.data(), in.ProbabilityRows.data());
+    IsoSpec::IsoThresholdGenerator generator(std::move(iso), 1e-5, false);
+    std::vector<std::pair<double, double>> fine;
+    while (generator.advanceToNextConfiguration())
+      fine.emplace_back(generator.mass(), generator.prob());
+    peaks = fine.size();
+    benchmark::DoNotOptimize(fine);
+  }
+  Counters(state, base, peaks);
+}
+
+void RunIsoSpec(benchmark::State& state, const std::string& formula, double threshold) {
   const TIsoSpecInput in = IsoSpecInput(Elements(formula));
   const std::size_t base = StartHeapPeak();
   std::size_t peaks = 0;
@@ -124,7 +167,7 @@ void RunIsoSpec(benchmark::State& state, const std::string& formula) {
     for (std::size_t i = 0; i < fine.size();) {
       const double anchor = fine[i].first;
       double p = 0.0, moment = 0.0;
-      for (; i < fine.size() && anchor - fine[i].first < 0.5; ++i) {
+      for (; i < fine.size() && anchor - fine[i].first < threshold; ++i) {
         p += fine[i].second;
         moment += fine[i].second * fine[i].first;
       }
@@ -134,6 +177,31 @@ void RunIsoSpec(benchmark::State& state, const std::string& formula) {
               [](const auto& a, const auto& b) { return a.second > b.second; });
     peaks = merged.size();
     benchmark::DoNotOptimize(merged);
+  }
+  Counters(state, base, peaks);
+}
+
+// Every element of the table that has isotopes, at 32767 atoms.
+std::string WidestFormula() {
+  std::string formula;
+  const TAtomTable& atoms = ShippedTable();
+  for (std::size_t i = 0; i < atoms.Count(); ++i)
+    if (atoms[i].Isotopes) formula += atoms[i].Symbol + "32767";
+  return formula;
+}
+
+void RunWorst(benchmark::State& state, const std::string& threshold) {
+  TLog log("/dev/null");
+  TMassInput input;
+  input.Formula = WidestFormula();
+  input.UseCombine = !threshold.empty();
+  input.Threshold = threshold;
+  const std::size_t base = StartHeapPeak();
+  std::size_t peaks = 0;
+  for (auto _ : state) {
+    TMassResult result = CalculateMass(ShippedTable(), input, log);
+    peaks = result.Peaks.size();
+    benchmark::DoNotOptimize(result);
   }
   Counters(state, base, peaks);
 }
@@ -204,6 +272,10 @@ const char* const kFormulas[] = {
     "Sn32767Xe32767Hg32767Cd32767",              // four polyisotopic metals at the limit
 };
 
+// The fine structure beside IsoSpec's: a drug, a metal cluster, insulin, a 44 kDa protein.
+const char* const kFineFormulas[] = {"C8H9NO", "C12O12Ru3", "C254H377N65O75S6",
+                                     "C2000H3000N500O600S20"};
+
 // IsoSpec's fine structure at 1e-5 grows beyond memory for the widest patterns.
 bool IsoSpecReaches(const std::string& formula) {
   return formula.find("32767") == std::string::npos && formula.find("Sn50") == std::string::npos &&
@@ -213,18 +285,43 @@ bool IsoSpecReaches(const std::string& formula) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory stays with the allocator for the next iteration, as in a window that runs
+  // the command again: without it glibc maps a fresh block for every list of a few MB whose
+  // size equals the last one freed, and the benchmark measures page faults.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   for (const char* formula : kFormulas) {
     const std::string f = formula;
     benchmark::RegisterBenchmark(("CalculateMass/" + f).c_str(), RunCommand, f)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("IsotopePattern/" + f).c_str(), RunPattern, f)
-        ->Unit(benchmark::kMicrosecond);
+    for (const double threshold : {0.5, 1.0, 2.5}) {
+      const std::string t = FormatGeneral(threshold, '.');
+      benchmark::RegisterBenchmark(("IsotopePattern/" + t + "/" + f).c_str(), RunPattern, f,
+                                   threshold)
+          ->Unit(benchmark::kMicrosecond);
+    }
     if (IsoSpecReaches(f))
-      benchmark::RegisterBenchmark(("IsoSpec/" + f).c_str(), RunIsoSpec, f)
+      benchmark::RegisterBenchmark(("IsoSpec/0.5/" + f).c_str(), RunIsoSpec, f, 0.5)
           ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("NucleonFloor/" + f).c_str(), RunFloor, f)
         ->Unit(benchmark::kMicrosecond);
   }
+  for (const char* formula : kFineFormulas) {
+    const std::string f = formula;
+    benchmark::RegisterBenchmark(("FineStructure/" + f).c_str(), RunFine, f)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("IsoSpecThreshold/" + f).c_str(), RunIsoSpecThreshold, f)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("IsotopePattern/0.01/" + f).c_str(), RunPattern, f, 0.01)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("IsoSpec/0.01/" + f).c_str(), RunIsoSpec, f, 0.01)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const char* threshold : {"", "0.01", "0.025", "0.1", "0.3", "0.5", "1", "2.5"})
+    benchmark::RegisterBenchmark(
+        (std::string("Worst/") + (*threshold ? threshold : "not combined")).c_str(), RunWorst,
+        std::string(threshold))
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

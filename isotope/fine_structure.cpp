@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -28,13 +31,40 @@ double LogCompositionEstimate(const std::vector<TUsableIsotope>& usable, int n, 
   return std::min(ellipsoid, all);
 }
 
+// A composition as IsoSpec gives it.
+struct TFound {
+  double Mass;
+  double Probability;
+};
+
+// A double written into an x87 extended value bit by bit, as two words: through the FPU every
+// value would be stored and loaded again, which takes longer than IsoSpec takes to find the
+// composition. Zero, subnormal and non-finite values go the FPU's way.
+[[gnu::always_inline]] inline void Widen(double value, long double& out) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint64_t exponent = (bits >> 52) & 0x7ffu;
+  if (std::numeric_limits<long double>::digits != 64 || sizeof(long double) != 16 ||
+      exponent == 0 || exponent == 0x7ffu) {
+    out = value;
+    return;
+  }
+  const uint64_t words[2] = {(bits << 11) | (uint64_t{1} << 63),
+                             ((bits >> 63) << 15) | (exponent - 1023u + 16383u)};
+  std::memcpy(&out, words, sizeof words);
+}
+
 }  // namespace
 
-std::optional<TPeakList> IsotopicCompositions(const std::vector<TElementAtoms>& elements,
-                                              double fraction, std::size_t limit) {
+TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements, double fraction,
+                                     std::size_t limit) {
+  TIsotopePattern pattern;
   if (elements.empty()) {
-    if (limit == 0) return std::nullopt;
-    return TPeakList{{0.0L, 1.0L}};
+    if (limit == 0)
+      pattern.Refusal = kTooManyFinePeaks;
+    else
+      pattern.Peaks.push_back({0.0L, 1.0L});
+    return pattern;
   }
   std::vector<int> isotopeNumbers, atomCounts;
   std::vector<double> masses, abundances;
@@ -44,7 +74,10 @@ std::optional<TPeakList> IsotopicCompositions(const std::vector<TElementAtoms>& 
   double estimate = 0.0;
   std::vector<TUsableIsotope> usable;
   for (const TElementAtoms& element : elements) {
-    if (UsableIsotopes(element, usable)) return std::nullopt;
+    if (auto refusal = UsableIsotopes(element, usable)) {
+      pattern.Refusal = std::move(refusal);
+      return pattern;
+    }
     estimate += std::exp(LogCompositionEstimate(usable, element.Count, fraction));
     isotopeNumbers.push_back(static_cast<int>(usable.size()));
     atomCounts.push_back(element.Count);
@@ -53,16 +86,29 @@ std::optional<TPeakList> IsotopicCompositions(const std::vector<TElementAtoms>& 
       abundances.push_back(isotope.Abundance);
     }
   }
-  if (estimate > 4.0 * static_cast<double>(limit)) return std::nullopt;
+  if (estimate > 4.0 * static_cast<double>(limit)) {
+    pattern.Refusal = kTooManyFinePeaks;
+    return pattern;
+  }
 
   IsoSpec::IsoThresholdGenerator generator(
       IsoSpec::Iso(static_cast<int>(elements.size()), isotopeNumbers.data(), atomCounts.data(),
                    masses.data(), abundances.data()),
       fraction, false);
-  TPeakList compositions;
+  // Stored as IsoSpec gives them, then widened in one pass into a list made in one piece.
+  std::vector<TFound> found;
+  found.reserve(std::min<std::size_t>(limit, 1024));
   while (generator.advanceToNextConfiguration()) {
-    if (compositions.size() == limit) return std::nullopt;
-    compositions.push_back({generator.mass(), generator.prob()});
+    if (found.size() == limit) {
+      pattern.Refusal = kTooManyFinePeaks;
+      return pattern;
+    }
+    found.push_back({generator.mass(), generator.prob()});
   }
-  return compositions;
+  pattern.Peaks.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    Widen(found[i].Mass, pattern.Peaks[i].Mass);
+    Widen(found[i].Probability, pattern.Peaks[i].Intensity);
+  }
+  return pattern;
 }

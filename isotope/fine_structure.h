@@ -6,10 +6,9 @@
 // Only this unit knows IsoSpec; the rest of the engine sees compositions as peaks.
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
-#include "isotope/isotope_peak.h"
+#include "isotope/isotope_pattern.h"
 #include "isotope/nucleon_bins.h"
 
 // Every isotopic composition of `elements` whose probability is at least `fraction` (0..1) of
@@ -18,12 +17,11 @@
 // add up to 1). In no particular order. Isotopes of abundance 0 take no part, so an element of
 // one isotope (or one labelled nuclide) adds its mass to every composition. Without elements:
 // one composition at mass 0 of probability 1.
-// Nothing when there are more than `limit` of them; that is found out before the work
-// grows with the number of compositions (a million compositions of one element already take
+// Refused with kTooManyFinePeaks when there are more than `limit` of them, found out before
+// the work grows with their number (a million compositions of one element already take
 // 100 ms): when the elements' own compositions that could take part, estimated, exceed four
-// times `limit`, nothing is enumerated at all.
-// Nothing, too, for an element that UsableIsotopes refuses (the caller reports it).
+// times `limit`, nothing is enumerated at all. Refused as UsableIsotopes refuses an element.
 //   C2H6O at 1e-5 -> 46.0419 (the most probable), 47.0452 (one 13C: 2.16 % of it),
 //   48.0461 (one 18O: 0.21 %), 47.0481 (one D: 0.069 %), 47.0461 (one 17O: 0.038 %), ...
-std::optional<TPeakList> IsotopicCompositions(const std::vector<TElementAtoms>& elements,
-                                              double fraction, std::size_t limit);
+TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements, double fraction,
+                                     std::size_t limit);

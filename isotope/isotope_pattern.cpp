@@ -14,13 +14,6 @@ void KeepAtLeast(TPeakList& peaks, double fraction) {
   std::erase_if(peaks, [&](const TIsotopePeak& p) { return p.Intensity < best * fraction; });
 }
 
-std::optional<std::string> Unusable(const std::vector<TElementAtoms>& elements) {
-  std::vector<TUsableIsotope> usable;
-  for (const TElementAtoms& element : elements)
-    if (auto refusal = UsableIsotopes(element, usable)) return refusal;
-  return std::nullopt;
-}
-
 TIsotopePattern Refused(std::string refusal) {
   TIsotopePattern pattern;
   pattern.Refusal = std::move(refusal);
@@ -30,12 +23,7 @@ TIsotopePattern Refused(std::string refusal) {
 }  // namespace
 
 TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements, std::size_t limit) {
-  if (auto refusal = Unusable(elements)) return Refused(std::move(*refusal));
-  std::optional<TPeakList> compositions = IsotopicCompositions(elements, kPatternThreshold, limit);
-  if (!compositions) return Refused(kTooManyFinePeaks);
-  TIsotopePattern pattern;
-  pattern.Peaks = std::move(*compositions);
-  return pattern;
+  return IsotopicCompositions(elements, kPatternThreshold, limit);
 }
 
 TIsotopePattern NucleonPattern(const std::vector<TElementAtoms>& elements) {

@@ -70,8 +70,16 @@ std::vector<TKeyed> DescendingOrder(const TPeakList& peaks, long double TIsotope
     return peaks[a.At].*field > peaks[b.At].*field;
   };
   if (n < kRadixFrom || !kExtended) {
-    for (std::size_t i = 0; i < n; ++i) keyed[i] = {0, static_cast<uint32_t>(i)};
-    std::sort(keyed.begin(), keyed.end(), before);
+    // The values sorted beside their positions, not looked up through them.
+    struct TValued {
+      long double Value;
+      uint32_t At;
+    };
+    std::vector<TValued> valued(n);
+    for (std::size_t i = 0; i < n; ++i) valued[i] = {peaks[i].*field, static_cast<uint32_t>(i)};
+    std::sort(valued.begin(), valued.end(),
+              [](const TValued& a, const TValued& b) { return a.Value > b.Value; });
+    for (std::size_t i = 0; i < n; ++i) keyed[i] = {0, valued[i].At};
     return keyed;
   }
   DescendingKeys(peaks, field, keyed);
@@ -118,6 +126,13 @@ void SortPeaksByIntensity(TPeakList& peaks) {
 }
 
 void CombinePeaks(TPeakList& peaks, double threshold) {
+  // Nucleon bins at 0.5 Da come heaviest first and further apart than the threshold: every
+  // peak is a group of its own.
+  bool apart = true;
+  for (std::size_t i = 1; i < peaks.size() && apart; ++i)
+    apart = peaks[i - 1].Mass > peaks[i].Mass &&
+            !(std::fabs(static_cast<double>(peaks[i - 1].Mass - peaks[i].Mass)) < threshold);
+  if (apart) return;
   // Walked in order of mass through the positions, so the peaks are never moved; the groups
   // are few.
   const std::vector<TKeyed> order = DescendingOrder(peaks, &TIsotopePeak::Mass);
