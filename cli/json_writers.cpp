@@ -213,3 +213,48 @@ void PrintJson(const TJson& value) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
 }
+
+TJson FormulaJson(double mz, const TFinderInput& input, const TFinderResult& result) {
+  TJson json;
+  json["mz"] = mz;
+  json["tolerance_ppm"] = input.TolerancePpm;
+  json["ions"] = input.Ions;
+  json["rules"] = input.Rules == TRuleSet::None      ? "none"
+                  : input.Rules == TRuleSet::Valence ? "valence"
+                                                     : "golden";
+  if (result.Refusal) {
+    json["error"] = *result.Refusal;
+    return json;
+  }
+  json["count"] = result.Count;
+  TJson candidates = TJson::array();
+  for (const TFormulaCandidate& candidate : result.Candidates) {
+    TJson entry;
+    entry["rank"] = candidate.Rank;
+    entry["formula"] = candidate.Formula;
+    entry["ion"] = candidate.Ion;
+    entry["ion_formula"] = candidate.IonFormula;
+    entry["mz"] = RoundedToDecimals(candidate.Mz, 6);
+    entry["ppm"] = RoundedToDecimals(candidate.Ppm, 4);
+    entry["rdbe"] = candidate.Rdbe;
+    if (candidate.Isotopes) {
+      entry["isotope_score"] = RoundedToDecimals(candidate.Isotopes->Score, 2);
+      TJson deltas = TJson::array();
+      for (const TIsotopeDelta& delta : candidate.Isotopes->Deltas)
+        deltas.push_back({{"peak", delta.Label},
+                          {"found", RoundedToDecimals(delta.Found, 4)},
+                          {"calculated", RoundedToDecimals(delta.Calculated, 4)},
+                          {"delta", RoundedToDecimals(delta.Delta, 4)}});
+      entry["isotope_deltas"] = deltas;
+    }
+    entry["score"] = RoundedToDecimals(candidate.Score, 2);
+    candidates.push_back(entry);
+  }
+  json["candidates"] = candidates;
+  if (result.Claim) {
+    json["claim"] = {{"formula", result.Claim->Formula},
+                     {"rank", result.Claim->Rank ? TJson(*result.Claim->Rank) : TJson(nullptr)},
+                     {"line", result.Claim->Line}};
+  }
+  return json;
+}

@@ -10,6 +10,7 @@
 #include "chem/chn_command.h"
 #include "fit/solvate_advisor.h"
 #include "fit/solvents.h"
+#include "formula/formula_finder.h"
 #include "isotope/mass_command.h"
 
 using TJson = nlohmann::ordered_json;
@@ -49,6 +50,18 @@ TJson AdviceJson(const TSolvateAdvice& advice);
 // --profile, "profile": [{"mz":...,"intensity":...},...]. A refused formula, or a fault that
 // stopped the command, gives "error" instead.
 TJson MassJson(const std::string& formula, const TMassResult& result);
+
+// The formula finder's answer for the found m/z `mz`:
+//   {"mz":136.0757,"tolerance_ppm":5.0,"ions":["[M+H]+"],"rules":"golden","count":1,
+//    "candidates":[{"rank":1,"formula":"C8H9NO","ion":"[M+H]+","ion_formula":"C8H10NO",
+//      "mz":136.07569,"ppm":0.0708,"rdbe":5.0,"score":99.9}],
+//    "claim":{"formula":"C8H9NO","rank":1,"line":"C8H9NO ranks 1 of 1 within 5 ppm"}}
+// "count" is every candidate before --limit; "candidates" best first, each with
+// "isotope_score" (0 to 100) and "isotope_deltas" ([{"peak":"M+1","found":9.2,
+// "calculated":9.31,"delta":-0.11}], percent of M) when isotope peaks were given; "mz" to 6
+// decimals, "ppm" to 4. "claim" only with a claimed formula ("rank" null when it is not a
+// candidate); a refusal gives "error" instead.
+TJson FormulaJson(double mz, const TFinderInput& input, const TFinderResult& result);
 
 // The solvent rows: [{"name":"Acetonitrile","composition":"CH3CN"},...].
 TJson SolventsJson(const std::vector<TSolventRow>& rows);

@@ -11,6 +11,7 @@
 #include "cli/abbreviations_cli.h"
 #include "cli/arguments.h"
 #include "cli/chn_cli.h"
+#include "cli/formula_cli.h"
 #include "cli/cli_common.h"
 #include "cli/mass_cli.h"
 #include "cli/solvents_cli.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   CLI::App program;
   DescribeProgram(program);
   const std::vector<TCommand> commands = {AddChnCommand(program), AddMassCommand(program),
+                                          AddFormulaCommand(program),
                                           AddSolventsCommand(program),
                                           AddAbbreviationsCommand(program)};
   int status = kExitUsage;
