@@ -1,8 +1,8 @@
 #pragma once
 // TdlgAddMol: the modal dialog that asks for a solvent molecule, a name and a formula. OK
 // checks both (CheckMolecule, which reports a failure through the log's "Error" box and keeps
-// the dialog open) and, when they pass, writes the normalised formula into eFormula and closes
-// with Accepted: CH3COCH3 becomes C3H6O.
+// the dialog open) and, when they pass, writes the formula to store into eFormula and closes
+// with Accepted: " CH3COCH3 " becomes CH3COCH3, C6H6*H2O becomes C6H6.
 
 #include <QDialog>
 

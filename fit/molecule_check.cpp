@@ -13,7 +13,8 @@ std::optional<std::string> CheckMolecule(const std::string& name, const std::str
   ClearFloatFaults();
   TCHNExp exp;
   std::string message;
-  if (!ParseFormula(exp, formula, message, atoms)) {
+  TFormulaNotes notes;
+  if (!ParseFormula(exp, formula, message, atoms, &notes)) {
     log.Error(message);
     return std::nullopt;
   }
@@ -27,5 +28,10 @@ std::optional<std::string> CheckMolecule(const std::string& name, const std::str
     log.Error(kNoAtoms);
     return std::nullopt;
   }
-  return FormulaText(exp, "");
+  // What was typed keeps the chemist's notation (Pd(OAc)2, [13C]6H12O6, SO4^2-) and reads back
+  // the same; a formula read only in part is stored as what was read.
+  if (!notes.Skipped.empty()) return FormulaText(exp, "");
+  const std::size_t first = formula.find_first_not_of(' ');
+  const std::size_t last = formula.find_last_not_of(' ');
+  return formula.substr(first, last - first + 1);
 }

@@ -7,7 +7,7 @@
 
 struct TCatalogueMolecule {
   std::string Name;
-  std::string Formula;  // as chemists write it; the add-molecule check normalises it
+  std::string Formula;  // as chemists write it, and so it is stored
 };
 
 // About thirty molecules, sorted by name (ASCII, case-insensitive), none of them one of the

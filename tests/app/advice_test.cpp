@@ -142,7 +142,7 @@ TEST_F(AdviceTest, SolventRowsAndChecksAreRemembered) {
     EXPECT_EQ(after[i].Composition, before[i].Composition);
     EXPECT_EQ(after[i].Checked, before[i].Checked);
   }
-  EXPECT_EQ(Window->lvAdds->item(Find("Ethyl acetate"), 1)->text(), "C4H8O2");
+  EXPECT_EQ(Window->lvAdds->item(Find("Ethyl acetate"), 1)->text(), "CH3COOC2H5");
   EXPECT_EQ(Window->lvAdds->item(Find("Ethyl acetate"), 0)->checkState(), Qt::Unchecked);
   EXPECT_EQ(Window->lvAdds->item(Find("Benzene"), 0)->checkState(), Qt::Unchecked);
 }

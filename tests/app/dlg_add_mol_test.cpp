@@ -51,22 +51,24 @@ TEST_F(AddMoleculeTest, AcetoneBecomesAnUncheckedRowBeforeAcetonitrile) {
   });
   ASSERT_EQ(Window->lvAdds->rowCount(), 12);
   EXPECT_EQ(Window->lvAdds->item(0, 0)->text(), "Acetone");
-  EXPECT_EQ(Window->lvAdds->item(0, 1)->text(), "C3H6O");
+  EXPECT_EQ(Window->lvAdds->item(0, 1)->text(), "CH3COCH3");
   EXPECT_EQ(Window->lvAdds->item(0, 0)->checkState(), Qt::Unchecked);
   EXPECT_EQ(Window->lvAdds->item(1, 0)->text(), "Acetonitrile");
   EXPECT_EQ(Window->lvAdds->item(1, 0)->checkState(), Qt::Checked);
   EXPECT_TRUE(Watcher.Boxes().empty());
 }
 
-TEST_F(AddMoleculeTest, AcceptedMoleculesAreAddedWithTheirSummedFormula) {
+TEST_F(AddMoleculeTest, AcceptedMoleculesAreAddedWithTheFormulaAsTyped) {
   const struct {
     QString Name, Formula;
     QString Composition;  // of the new row
   } cases[] = {
-      {"Acetonitrile", "CH3CN", "C2H3N"},  // a second row with a name already there
-      {"Glycine", "C2(H2O)3N", "C2NH6O3"},
-      {"   ", "H2O", "H2O"},          // blanks fill a field
-      {"Zinc", "Zn(OH)2", "ZnO2H2"},  // processed with Enter in the formula field
+      {"Acetonitrile", "CH3CN", "CH3CN"},  // a second row with a name already there
+      {"Glycine", "C2(H2O)3N", "C2(H2O)3N"},
+      {"   ", "H2O", "H2O"},           // blanks fill a field
+      {"Zinc", "Zn(OH)2", "Zn(OH)2"},  // processed with Enter in the formula field
+      {"Acetate", "Pd(OAc)2", "Pd(OAc)2"},
+      {"Benzene", "C6H6*H2O", "C6H6"},  // what was read of a formula read in part
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name.toStdString() + " " + c.Formula.toStdString());
@@ -107,7 +109,8 @@ TEST_F(AddMoleculeTest, ARefusedMoleculeShowsOneErrorBoxIsLoggedAndKeepsTheDialo
       {"Acetone", "", "Please, fill the fields!"},
       {"", "CH3COCH3", "Please, fill the fields!"},
       {"Water", "(H2O", "Please, check brackets!"},
-      {"Water", "2H2O", "Number of fragments should follow the fragment! For hydrogen-2 write [2H]."},
+      {"Water", "2H2O",
+       "Number of fragments should follow the fragment! For hydrogen-2 write [2H]."},
       {"Odd", "CH3Q", "Undefined atom: Q"},
       {"Odd", "CQJ", "Undefined atom: Q\nUndefined atom: J"},
       {"Odd", "(QJ", "Please, check brackets!"},  // the syntax error comes first
@@ -220,7 +223,7 @@ TEST_F(CommaLocaleTest, FoundValuesTakeTheCommaAndAStoredFormulaKeepsThePoint) {
   });
   const int row = Find("Half water");
   ASSERT_GE(row, 0);
-  EXPECT_EQ(Window->lvAdds->item(row, 1)->text(), "HO0.5");
+  EXPECT_EQ(Window->lvAdds->item(row, 1)->text(), "(H2O)0.5");
   CheckOnly("Half water");
   QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
   EXPECT_EQ(FirstCandidate(), "C8H9NO (HO0.5)1,00...C:66,65;H:6,99;N:9,72;...0,00");

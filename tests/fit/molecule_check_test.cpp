@@ -54,21 +54,30 @@ class MoleculeCheck : public ::testing::Test {
   TMessageBoxHook Previous_;
 };
 
-TEST_F(MoleculeCheck, AcceptsAndNormalises) {
+TEST_F(MoleculeCheck, KeepsWhatWasTypedAndItReadsBackTheSame) {
   const struct {
     const char* Name;
     const char* Formula;
-    const char* Normalised;
+    const char* Stored;
   } cases[] = {
-      {"Acetone", "CH3COCH3", "C3H6O"},
-      {"Acetonitrile", "CH3CN", "C2H3N"},
-      {"X", "C2(H2O)3N", "C2NH6O3"},
+      {"Acetone", " CH3COCH3 ", "CH3COCH3"},
+      {"X", "C2(H2O)3N", "C2(H2O)3N"},
       {"   ", "H2O", "H2O"},
+      {"Sulfate", "SO4^2-", "SO4^2-"},
+      {"Sulfate", "SO4 2-", "SO4 2-"},
+      {"Acetate", "MeC(O)OAc", "MeC(O)OAc"},
+      {"Benzene", "C6H6+H2O", "C6H6"},  // read in part: what was read
+      {"Benzene", "C6H6*H2O^+", "C6H6^+"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
-    EXPECT_EQ(CheckMolecule(c.Name, c.Formula, Atoms, *Log),
-              std::optional<std::string>(c.Normalised));
+    const std::optional<std::string> stored = CheckMolecule(c.Name, c.Formula, Atoms, *Log);
+    ASSERT_EQ(stored, std::optional<std::string>(c.Stored));
+    TCHNExp typed, again;
+    std::string error;
+    ASSERT_TRUE(ParseFormula(typed, c.Formula, error, Atoms));
+    ASSERT_TRUE(ParseFormula(again, *stored, error, Atoms));
+    EXPECT_EQ(FormulaText(again, ""), FormulaText(typed, ""));  // composition and charge
   }
   EXPECT_TRUE(Boxes.empty());
   EXPECT_EQ(LogText(), "");
