@@ -67,8 +67,9 @@ TAdviceControls::TAdviceControls(QWidget* parent, QSettings& settings) : QObject
   bbCopyAnal->setFixedSize(82, 24);
   bbCopyAnal->setText("Copy Anal.");
   bbCopyAnal->setToolTip(
-      "Copy the journal sentence of the best solvate, or of the one whose line holds the "
-      "cursor in the results");
+      "Copy the journal sentence of the best solvate, or of the one chosen in the table or "
+      "whose line holds the cursor in the results");
+  bbCopyAnal->setEnabled(false);
 }
 
 TAdviceOptions TAdviceControls::Options() const {
@@ -82,9 +83,11 @@ QString TAdviceControls::Problem() const {
   return FirstProblem({eTolerance, eSigma});
 }
 
-QString ChosenJournal(const TSolvateAdvice& advice, int line) {
+const TSuggestion* ChosenSuggestion(const TSolvateAdvice& advice, int line, int row) {
   const TSuggestion* chosen =
       line >= 0 ? SuggestionOnLine(advice, static_cast<std::size_t>(line)) : nullptr;
+  if (chosen == nullptr && row >= 0 && static_cast<std::size_t>(row) < advice.Suggestions.size())
+    chosen = &advice.Suggestions[static_cast<std::size_t>(row)];
   if (chosen == nullptr && !advice.Suggestions.empty()) chosen = &advice.Suggestions.front();
-  return chosen == nullptr ? QString() : QString::fromStdString(chosen->Journal);
+  return chosen;
 }

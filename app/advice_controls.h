@@ -42,6 +42,7 @@ class TAdviceControls : public QObject {
 inline const TNumberRange kToleranceRange = TNumberRange::From(0, 5);
 inline const TNumberRange kSigmaRange = TNumberRange::From(0.01, 2);
 
-// The journal sentence to copy after a Calculate CHN run: that of the suggestion on the memo
-// line `line` (a line of the command's lines), else that of the best; "" without advice.
-QString ChosenJournal(const TSolvateAdvice& advice, int line);
+// The suggestion whose sentence Copy Anal. copies after a Calculate CHN run: the one on the
+// memo line `line` (a line of the command's lines), else the one of the advice table's row
+// `row` (-1: none), else the best; nullptr without advice.
+const TSuggestion* ChosenSuggestion(const TSolvateAdvice& advice, int line, int row);

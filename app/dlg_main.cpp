@@ -36,6 +36,8 @@
 #include <cstdlib>
 
 #include "app/advice_controls.h"
+#include "app/advice_table.h"
+#include "app/clipboard.h"
 #include "app/colours.h"
 #include "app/dlg_add_mol.h"
 #include "app/dlg_mass.h"
@@ -158,7 +160,7 @@ TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(pare
   }
   // Laid out now, so that the window's least size is known before it is first shown.
   layout()->activate();
-  RestoreWindowPlace(*Settings, "main", this, QSize(750, 450), {Splitter1});
+  RestoreWindowPlace(*Settings, "main", this, QSize(750, 450), {Splitter1, Splitter2});
   AppPath = FolderWithSlash(QFile::decodeName(places.DataFolder.c_str()));
   URLLabel1->SetURL(LinkAddress(AppPath));
   std::string problem;
@@ -246,6 +248,16 @@ void TdlgMain::CreateControls() {
   Bind(pmiDelete, &QAction::triggered, &TdlgMain::pmiDeleteClick);
   Bind(pmiReset, &QAction::triggered, &TdlgMain::pmiResetClick);
   Bind(AdviceControls->bbCopyAnal, &QPushButton::clicked, &TdlgMain::bbCopyAnalClick);
+  connect(AdviceTable, &TAdviceTable::copyRequested, this, [this](int index) {
+    Guarded([this, index] {
+      if (index >= 0 && static_cast<std::size_t>(index) < Advice.Suggestions.size())
+        CopySuggestion(Advice.Suggestions[static_cast<std::size_t>(index)]);
+    });
+  });
+  // Nothing to copy, nothing to click.
+  sbCopy->setEnabled(false);
+  connect(eCHN, &QLineEdit::textChanged, sbCopy,
+          [this](const QString& text) { sbCopy->setEnabled(!text.isEmpty()); });
   connect(lvAdds, &QTableWidget::itemChanged, this, [this] {
     if (!FillingRows) Guarded([this] { RememberRows(); });
   });
@@ -366,9 +378,24 @@ void TdlgMain::CreateInputs() {
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
 
-  // The results below the inputs take the height the window gains.
-  Panel3 = MakePanel(Panel1, "Panel3");
-  panel1Layout->addWidget(Panel3, 1);
+  // The advice table above the memo; both take the height the window gains.
+  Splitter2 = Make<QSplitter>(Panel1, "Splitter2");
+  Splitter2->setOrientation(Qt::Vertical);
+  Splitter2->setHandleWidth(5);
+  Splitter2->setChildrenCollapsible(false);
+  panel1Layout->addWidget(Splitter2, 1);
+  AdviceTable = new TAdviceTable(Splitter2);
+  AdviceTable->setMinimumHeight(60);
+  Splitter2->addWidget(AdviceTable);
+  Panel3 = MakePanel(Splitter2, "Panel3");
+  Splitter2->addWidget(Panel3);
+  // The height they gain is shared one to two, whatever their own preferred heights.
+  for (QWidget* pane : {static_cast<QWidget*>(AdviceTable), static_cast<QWidget*>(Panel3)})
+    pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 2);
+  // Shown when a run gives advice.
+  AdviceTable->hide();
   auto* panel3Layout = new QVBoxLayout(Panel3);
   panel3Layout->setContentsMargins(1, 1, 1, 1);
   mMemo = Make<QPlainTextEdit>(Panel3, "mMemo");
@@ -531,8 +558,24 @@ void TdlgMain::ClearCandidates() {
   Advice = {};
 }
 
+void TdlgMain::ShowAdviceTable() {
+  AdviceTable->ShowAdvice(Advice, AdviceControls->Options().Tolerance);
+  const bool shown = !Advice.Suggestions.empty();
+  if (shown == AdviceTable->isVisible()) return;
+  AdviceTable->setVisible(shown);
+  if (!shown || AdviceTableDivided) return;
+  // The first time: as the user left it, else room for the verdict and five rows.
+  AdviceTableDivided = true;
+  if (RestoreSplitter(*Settings, "main", 1, Splitter2)) return;
+  const int table = AdviceTable->PreferredHeight(5);
+  const int total = Splitter2->height() - Splitter2->handleWidth();
+  Splitter2->setSizes({std::min(table, total / 2), std::max(total - table, total / 2)});
+}
+
 void TdlgMain::RememberPlace() {
-  RememberWindowPlace(*Settings, "main", this, {Splitter1});
+  // The division of the results is the user's only while the advice table shows.
+  RememberWindowPlace(*Settings, "main", this,
+                      {Splitter1, AdviceTableDivided ? Splitter2 : nullptr});
 }
 
 void TdlgMain::hideEvent(QHideEvent* event) {
@@ -602,8 +645,28 @@ void TdlgMain::pmiResetClick() {
 }
 
 void TdlgMain::bbCopyAnalClick() {
-  QApplication::clipboard()->setText(
-      ChosenJournal(Advice, mMemo->textCursor().blockNumber() - MemoLinesStart));
+  if (const TSuggestion* chosen =
+          ChosenSuggestion(Advice, mMemo->textCursor().blockNumber() - MemoLinesStart,
+                           AdviceTable->CurrentSuggestion()))
+    CopySuggestion(*chosen);
+}
+
+void TdlgMain::CopySuggestion(const TSuggestion& suggestion) {
+  const QString formula = QString::fromStdString(suggestion.Formula);
+  if (!suggestion.WithinTolerance &&
+      !AskBox(formula + " is not within the tolerance of the found values (Tol. " +
+                  AdviceControls->eTolerance->text() +
+                  " %): a journal would not accept its analysis. Copy its sentence anyway?",
+              "Copy anyway")) {
+    ShowNote("Not copied: " + formula + " is not within the tolerance", TNote::Refused);
+    return;
+  }
+  Copy(QString::fromStdString(suggestion.Journal));
+}
+
+void TdlgMain::Copy(const QString& text) {
+  CopyChemicalText(text);
+  ShowNote("Copied: " + text, TNote::Done);
 }
 
 void TdlgMain::pmiSelectallClick() {
@@ -629,7 +692,7 @@ void TdlgMain::bbAddClick() {
 }
 
 void TdlgMain::sbCopyClick() {
-  QApplication::clipboard()->setText(eCHN->text());
+  Copy(eCHN->text());
 }
 
 void TdlgMain::RefuseField(const QString& problem) {
@@ -675,6 +738,8 @@ void TdlgMain::bbCalclClick() {
   MemoLinesStart = static_cast<int>(result.Notes.size());
   memo.insert(memo.end(), result.Lines.begin(), result.Lines.end());
   mMemo->setPlainText(JoinLines(memo));
+  ShowAdviceTable();
+  AdviceControls->bbCopyAnal->setEnabled(!Advice.Suggestions.empty());
   // A failed run leaves no figures of an earlier formula to be copied for this one.
   eCHN->setText(result.CHNText ? QString::fromStdString(*result.CHNText) : QString());
   if (result.Fault) ShowExceptionMessage(QString::fromStdString(*result.Fault));

@@ -24,6 +24,7 @@
 class QAction;
 class QSettings;
 class TAdviceControls;
+class TAdviceTable;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -90,6 +91,9 @@ class TdlgMain : public QDialog {
   TNumberField* eThreshold;
   QLabel* Label7;
   QPushButton* bbCalcMass;
+  // The advice table above the memo, both below the inputs.
+  QSplitter* Splitter2;
+  TAdviceTable* AdviceTable;
   QFrame* Panel3;
   QPlainTextEdit* mMemo;
   QTableWidget* lvAdds;
@@ -146,6 +150,8 @@ class TdlgMain : public QDialog {
   void SetEveryCheck(bool (*state)(bool checked));
   void ClearCandidates();
   void RememberPlace();
+  // The advice of the last run in the table, shown when there is advice.
+  void ShowAdviceTable();
 
   void FormShow();
   void bbCalclClick();
@@ -159,6 +165,11 @@ class TdlgMain : public QDialog {
   // Copies the journal sentence of the suggestion whose memo line holds the cursor, else of
   // the best.
   void bbCopyAnalClick();
+  // Copies a suggestion's journal sentence; one outside the tolerance only when the user says
+  // so.
+  void CopySuggestion(const TSuggestion& suggestion);
+  // Puts `text` on the clipboard (plain and HTML) and says so in the status bar.
+  void Copy(const QString& text);
   // The rows and their checks, remembered at every change; while FillingRows the list is
   // being built and nothing is remembered.
   void RememberRows();
@@ -174,5 +185,6 @@ class TdlgMain : public QDialog {
   bool Shown = false;
   bool RememberedRows = false;
   bool FillingRows = false;
-  int NoteNumber = 0;  // counts the notes shown, so that a timer clears only its own
+  bool AdviceTableDivided = false;  // the results' division set, when the table first showed
+  int NoteNumber = 0;               // counts the notes shown, so that a timer clears only its own
 };

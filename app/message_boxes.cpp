@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 
@@ -15,17 +16,24 @@ bool& Headless() {
   return headless;
 }
 
-void ShowBox(const QString& caption, const QString& text, bool onTop,
-             QMessageBox::Icon icon = QMessageBox::Critical) {
+// Every box is written to stderr too.
+void WriteBox(const QString& caption, const QString& text) {
   const QByteArray line = (caption + ": " + text + "\n").toLocal8Bit();
   std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
   std::fflush(stderr);
-  if (Headless()) return;
+}
 
-  // Owned by the window the user is working in, so that it opens over it and blocks it.
+// The window the user is working in: a box it owns opens over it and blocks it.
+QWidget* BoxOwner() {
   QWidget* owner = QApplication::activeModalWidget();
-  if (owner == nullptr) owner = QApplication::activeWindow();
-  QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+  return owner != nullptr ? owner : QApplication::activeWindow();
+}
+
+void ShowBox(const QString& caption, const QString& text, bool onTop,
+             QMessageBox::Icon icon = QMessageBox::Critical) {
+  WriteBox(caption, text);
+  if (Headless()) return;
+  QMessageBox box(icon, caption, text, QMessageBox::Ok, BoxOwner());
   box.setObjectName("MessageBox");
   if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.exec();
@@ -54,4 +62,16 @@ void ShowExceptionMessage(const QString& text) {
 
 void ShowNoticeBox(const QString& text) {
   ShowBox(QApplication::applicationName(), text, false, QMessageBox::Information);
+}
+
+bool AskBox(const QString& text, const QString& action) {
+  const QString caption = QApplication::applicationName();
+  WriteBox(caption, text);
+  if (Headless()) return false;
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                  BoxOwner());
+  box.setObjectName("AskBox");
+  box.button(QMessageBox::Ok)->setText(action);
+  box.setDefaultButton(QMessageBox::Ok);
+  return box.exec() == QMessageBox::Ok;
 }

@@ -24,3 +24,8 @@ void ShowExceptionMessage(const QString& text);
 // A box that tells the user something the program could not do for them (no browser opened
 // the guide: here is its path): the application's name as caption, information icon, OK.
 void ShowNoticeBox(const QString& text);
+
+// Asks before doing something the user may not mean: `text` with the buttons `action` (the
+// default) and Cancel; true when the user chose `action`. Where no box can be answered
+// (offscreen), it is written to stderr and the answer is no.
+bool AskBox(const QString& text, const QString& action);

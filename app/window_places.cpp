@@ -27,17 +27,21 @@ void RestoreWindowPlace(QSettings& settings, const QString& key, QWidget* window
     window->resize(fallback.expandedTo(window->minimumSizeHint()));
   }
   int index = 0;
-  for (QSplitter* splitter : splitters) {
-    const QByteArray state = settings.value(SplitterKey(key, index++)).toByteArray();
-    if (!state.isEmpty()) splitter->restoreState(state);
-  }
+  for (QSplitter* splitter : splitters) RestoreSplitter(settings, key, index++, splitter);
+}
+
+bool RestoreSplitter(QSettings& settings, const QString& key, int index, QSplitter* splitter) {
+  const QByteArray state = settings.value(SplitterKey(key, index)).toByteArray();
+  return !state.isEmpty() && splitter->restoreState(state);
 }
 
 void RememberWindowPlace(QSettings& settings, const QString& key, const QWidget* window,
                          std::initializer_list<const QSplitter*> splitters) {
   settings.setValue(GeometryKey(key), window->saveGeometry());
   int index = 0;
-  for (const QSplitter* splitter : splitters)
-    settings.setValue(SplitterKey(key, index++), splitter->saveState());
+  for (const QSplitter* splitter : splitters) {
+    if (splitter != nullptr) settings.setValue(SplitterKey(key, index), splitter->saveState());
+    ++index;
+  }
   settings.sync();
 }

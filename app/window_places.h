@@ -16,6 +16,10 @@ class QWidget;
 // division; a splitter with none keeps the one it has.
 void RestoreWindowPlace(QSettings& settings, const QString& key, QWidget* window, QSize fallback,
                         std::initializer_list<QSplitter*> splitters);
-// Remembers the geometry of `window` and the divisions of `splitters` under `key`.
+// Gives `splitter` the division remembered as the `index`th of `key`'s splitters; false when
+// none is remembered.
+bool RestoreSplitter(QSettings& settings, const QString& key, int index, QSplitter* splitter);
+// Remembers the geometry of `window` and the divisions of `splitters` under `key`; a nullptr
+// in place of a splitter keeps the division remembered for it.
 void RememberWindowPlace(QSettings& settings, const QString& key, const QWidget* window,
                          std::initializer_list<const QSplitter*> splitters);

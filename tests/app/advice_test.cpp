@@ -13,6 +13,7 @@
 #include <QTextBlock>
 
 #include "app/advice_controls.h"
+#include "app/advice_table.h"
 #include "app/dlg_add_mol.h"
 #include "fit/solvate_advisor.h"
 #include "fit/solvent_fit.h"
@@ -51,7 +52,8 @@ class AdviceTest : public MainWindowTest {
 };
 
 // After Calculate CHN the five suggestions stand between the delta lines and the candidate
-// table, in view without scrolling; the table follows line for line as without the advice.
+// table, and in view without scrolling in the advice table; the candidate table follows line
+// for line as without the advice.
 TEST_F(AdviceTest, SuggestionsStandAboveTheTableInView) {
   Calculate("C8H9NO", "66.65", "6.99", "9.72");
   const QStringList lines = MemoLines();
@@ -74,13 +76,14 @@ TEST_F(AdviceTest, SuggestionsStandAboveTheTableInView) {
   for (const std::string& line : exhaustive.Lines) expected.append(QString::fromStdString(line));
   EXPECT_EQ(withoutAdvice, expected);
 
-  const int viewport = Window->mMemo->viewport()->height();
+  // In view without scrolling at the window's opening size: the five rows of the advice table.
   EXPECT_EQ(Window->mMemo->verticalScrollBar()->value(), 0);
+  const QTableWidget* rows = Window->AdviceTable->tvAdvice;
+  ASSERT_EQ(rows->rowCount(), 5);
   for (int i = 0; i < 5; ++i) {
-    QTextCursor cursor(MemoBlock(header + 2 + i));
-    const QRect place = Window->mMemo->cursorRect(cursor);
+    const QRect place = rows->visualRect(rows->model()->index(i, 0));
     EXPECT_GE(place.top(), 0) << i;
-    EXPECT_LE(place.bottom(), viewport) << i;
+    EXPECT_LE(place.bottom(), rows->viewport()->height()) << i;
   }
 }
 

@@ -20,6 +20,7 @@
 
 #include "../cli/run_cli.h"
 #include "app/advice_controls.h"
+#include "app/advice_table.h"
 #include "app/dlg_add_mol.h"
 #include "app/dlg_mass.h"
 #include "app/fonts.h"
@@ -157,8 +158,9 @@ TEST_F(CalculateChnTest, AFailedRunShowsOnlyItsMessageAndEmptiesTheCalculatedLin
     EXPECT_EQ(MemoLines(), c.Message);
     // Nothing of benzene is left to be copied as this formula's result.
     EXPECT_EQ(Window->eCHN->text(), "");
-    QTest::mouseClick(Window->sbCopy, Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), "");
+    EXPECT_FALSE(Window->sbCopy->isEnabled());
+    EXPECT_FALSE(Window->AdviceControls->bbCopyAnal->isEnabled());
+    EXPECT_FALSE(Window->AdviceTable->isVisible());
     EXPECT_TRUE(Window->Candidates.empty());
     Fill("C6H6", "", "", "");
     Run();
@@ -206,15 +208,15 @@ TEST_F(CalculateChnTest, InvertFlipsEveryRowAndTwiceRestoresThem) {
   EXPECT_EQ(Checks(), first);
 }
 
-TEST_F(CalculateChnTest, CopyPutsTheCalculatedLineOnTheClipboard) {
-  QApplication::clipboard()->setText("left from before");
-  QTest::mouseClick(Window->sbCopy, Qt::LeftButton);
-  EXPECT_EQ(QApplication::clipboard()->text(), "");
-
+TEST_F(CalculateChnTest, CopyPutsTheCalculatedLineOnTheClipboardAndSaysSo) {
+  // Nothing calculated, nothing to copy.
+  EXPECT_FALSE(Window->sbCopy->isEnabled());
   Fill("C6H6", "", "", "");
   Run();
+  ASSERT_TRUE(Window->sbCopy->isEnabled());
   QTest::mouseClick(Window->sbCopy, Qt::LeftButton);
   EXPECT_EQ(QApplication::clipboard()->text(), "CHN calc.: C: 92.26; H: 7.74; N: 0.00;");
+  EXPECT_EQ(Window->lStatus->text(), "Copied: CHN calc.: C: 92.26; H: 7.74; N: 0.00;");
 }
 
 TEST_F(CalculateChnTest, AFloatingPointFaultShowsItsMessageAndTheWindowGoesOn) {
@@ -311,7 +313,7 @@ TEST_F(MainWindowUseTest, TheSplitterNeverCoversAControl) {
 // its parent.
 void ExpectEveryControlInside(const QWidget* window) {
   for (const QWidget* child : window->findChildren<QWidget*>()) {
-    if (child->objectName().isEmpty() || child->isWindow() || child->isHidden()) continue;
+    if (child->objectName().isEmpty() || child->isWindow() || !child->isVisibleTo(window)) continue;
     SCOPED_TRACE(child->objectName().toStdString());
     EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry()))
         << child->geometry().right() << " " << child->parentWidget()->width();
@@ -322,29 +324,49 @@ TEST_F(MainWindowUseTest, TheWindowOpensAtItsSizeAndTheResultsTakeWhatItGains) {
   EXPECT_EQ(Window->size(), QSize(750, 450));
   EXPECT_FALSE(Window->minimumSize() == Window->maximumSize());
   ExpectEveryControlInside(Window.get());
+  // Without advice there is no table: the memo has the room.
+  EXPECT_FALSE(Window->AdviceTable->isVisible());
+  Fill("C8H9NO", "66.65", "6.99", "9.72");
+  Run();
+  ASSERT_TRUE(Window->AdviceTable->isVisible());
+  ExpectEveryControlInside(Window.get());
   const QSize memo = Window->mMemo->size();
+  const QSize table = Window->AdviceTable->tvAdvice->size();
   const QSize list = Window->lvAdds->size();
   const QSize formula = Window->eEdit->size();
 
   Window->resize(1100, 700);
   ASSERT_TRUE(WaitUntil([&] { return Window->mMemo->width() > memo.width(); }));
+  // The width goes to the results, the height to the table, the memo and the solvent list.
   EXPECT_EQ(Window->mMemo->width(), memo.width() + 350);
-  EXPECT_EQ(Window->mMemo->height(), memo.height() + 250);
+  EXPECT_EQ(Window->AdviceTable->tvAdvice->width(), table.width() + 350);
+  EXPECT_GT(Window->mMemo->height(), memo.height() + 100);
+  EXPECT_GT(Window->AdviceTable->tvAdvice->height(), table.height() + 50);
+  EXPECT_EQ(Window->mMemo->height() + Window->AdviceTable->tvAdvice->height(),
+            memo.height() + table.height() + 250);
   EXPECT_EQ(Window->lvAdds->height(), list.height() + 250);
   EXPECT_EQ(Window->eEdit->size(), formula);
   ExpectEveryControlInside(Window.get());
   // The memo never wraps: a long line scrolls.
   EXPECT_EQ(Window->mMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
 
-  // The size and the division are there at the next start.
+  // The size and the divisions are there at the next start.
   Window->Splitter1->setSizes({800, 295});
+  Window->Splitter2->setSizes({300, 250});
   const QList<int> sizes = Window->Splitter1->sizes();
+  const QList<int> results = Window->Splitter2->sizes();
   Window.reset();
   Window = std::make_unique<TdlgMain>(Folder.Path());
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   EXPECT_EQ(Window->size(), QSize(1100, 700));
   EXPECT_EQ(Window->Splitter1->sizes(), sizes);
+  Fill("C8H9NO", "66.65", "6.99", "9.72");
+  Run();
+  // Within the pixels the table's first showing moves the handle by.
+  ASSERT_EQ(Window->Splitter2->sizes().size(), 2);
+  EXPECT_NEAR(Window->Splitter2->sizes()[0], results[0], 5);
+  EXPECT_NEAR(Window->Splitter2->sizes()[1], results[1], 5);
 }
 
 TEST_F(MainWindowUseTest, TheLinkAndTheStatusNoteShareTheBottomPanel) {

@@ -28,7 +28,7 @@ using TField = TNumberField* (*)(TdlgMain&);
 
 class NumberFieldTest : public MainWindowTest {
  protected:
-  void Paracetamol() {
+  void Acetanilide() {
     Window->eEdit->setText("C8H9NO");
     Window->eC->setText("66.65");
     Window->eH->setText("6.99");
@@ -88,7 +88,7 @@ TEST_F(NumberFieldTest, EveryFieldChecksAsItIsTypedWithTheRangesOfTheCommandLine
 }
 
 TEST_F(NumberFieldTest, ACalculationWithAWrongFieldIsRefusedNamingItAndTheMemoStays) {
-  Paracetamol();
+  Acetanilide();
   QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
   const QString memo = Window->mMemo->toPlainText();
   const QString calculated = Window->eCHN->text();
@@ -174,7 +174,7 @@ TEST_F(NumberFieldTest, ARememberedValueOutsideItsRangeIsReplacedByTheDefault) {
     EXPECT_EQ(Window->lStatus->text().startsWith("The remembered "), c.Note)
         << Window->lStatus->text().toStdString();
     EXPECT_EQ(OpenSettings()->value("advice/tolerance").toString(), c.ShownTolerance);
-    Paracetamol();
+    Acetanilide();
     QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
     EXPECT_TRUE(Window->mMemo->toPlainText().contains("Solvates, best first"));
   }

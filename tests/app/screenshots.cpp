@@ -8,9 +8,9 @@
 // It runs from the build's bin folder, beside ptable.dat.
 
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QChart>
 #include <QDir>
 #include <QLineEdit>
 #include <QLineSeries>

@@ -37,7 +37,8 @@ inline void PrintTo(const QStringList& lines, std::ostream* out) {
   *out << "}";
 }
 
-// Every message box shown while the watcher lives: recorded, then answered with OK.
+// Every message box shown while the watcher lives: recorded, then answered with OK (or, for a
+// question, the answer set).
 class TBoxWatcher {
  public:
   struct TBox {
@@ -55,6 +56,8 @@ class TBoxWatcher {
 
   const std::vector<TBox>& Boxes() const { return Boxes_; }
   void Clear() { Boxes_.clear(); }
+  // The button that answers a question (a box with OK and Cancel); OK unless set.
+  void AnswerQuestionsWith(QMessageBox::StandardButton answer) { Answer_ = answer; }
 
  private:
   void Poll() {
@@ -63,12 +66,15 @@ class TBoxWatcher {
       if (box == nullptr || !box->isVisible()) continue;
       Boxes_.push_back({box->windowTitle(), box->text(), box->icon(),
                         box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
-      box->button(QMessageBox::Ok)->click();
+      // A question is answered as the test says; every other box has only OK.
+      QAbstractButton* answer = box->button(Answer_);
+      (answer != nullptr ? answer : box->button(QMessageBox::Ok))->click();
     }
   }
 
   QTimer Timer_;
   std::vector<TBox> Boxes_;
+  QMessageBox::StandardButton Answer_ = QMessageBox::Ok;
 };
 
 // Answers the next modal window of class TWindow: once it is the active modal widget, `answer`

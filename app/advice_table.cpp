@@ -1,0 +1,178 @@
+#include "app/advice_table.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "app/colours.h"
+#include "app/fonts.h"
+#include "app/icons.h"
+#include "app/whole_text_tips.h"
+#include "chem/numbers.h"
+
+namespace {
+
+const char* const kElementSymbols[3] = {"C", "H", "N"};
+constexpr int kNamesWidth = 190;
+
+// "+0.28", "-0.01": the sign always shown, as in the memo.
+QString SignedText(double value) {
+  const QString text = QString::fromStdString(FormatF2(value));
+  return text.startsWith('-') ? text : "+" + text;
+}
+
+// What a suggestion adds, in words: "as it is", "0.5 Water", "0.25 DCM + 0.5 Water".
+QString NamesText(const TSuggestion& suggestion) {
+  if (suggestion.Solvents.empty()) return QStringLiteral("as it is");
+  QStringList names;
+  for (const TAdvisedSolvent& solvent : suggestion.Solvents)
+    names.append(QString::fromStdString(AmountText(solvent.Amount)) + " " +
+                 QString::fromStdString(solvent.Name));
+  return names.join(" + ");
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setTextAlignment(alignment | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+TAdviceTable::TAdviceTable(QWidget* parent) : QWidget(parent) {
+  setObjectName("AdviceTable");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  lVerdict = new QLabel(this);
+  lVerdict->setObjectName("lVerdict");
+  lVerdict->setTextFormat(Qt::PlainText);
+  lVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QFont bold = lVerdict->font();
+  bold.setBold(true);
+  lVerdict->setFont(bold);
+  lVerdict->hide();
+  layout->addWidget(lVerdict);
+
+  tvAdvice = new QTableWidget(this);
+  tvAdvice->setObjectName("tvAdvice");
+  tvAdvice->setItemDelegate(new TWholeTextTips(tvAdvice));
+  tvAdvice->verticalHeader()->setVisible(false);
+  const int rowHeight = tvAdvice->fontMetrics().height() + 6;
+  tvAdvice->verticalHeader()->setMinimumSectionSize(rowHeight);
+  tvAdvice->verticalHeader()->setDefaultSectionSize(rowHeight);
+  tvAdvice->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  tvAdvice->horizontalHeader()->setHighlightSections(false);
+  tvAdvice->horizontalHeader()->setSectionsClickable(false);
+  tvAdvice->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tvAdvice->setSelectionMode(QAbstractItemView::SingleSelection);
+  tvAdvice->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tvAdvice->setWordWrap(false);
+  tvAdvice->setTabKeyNavigation(false);
+  tvAdvice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tvAdvice->setTextElideMode(Qt::ElideRight);
+  layout->addWidget(tvAdvice, 1);
+}
+
+void TAdviceTable::Clear() {
+  lVerdict->clear();
+  lVerdict->hide();
+  tvAdvice->clear();
+  tvAdvice->setRowCount(0);
+  tvAdvice->setColumnCount(0);
+}
+
+int TAdviceTable::PreferredHeight(int rows) const {
+  const int frame = 2 * tvAdvice->frameWidth();
+  const int header = tvAdvice->horizontalHeader()->sizeHint().height();
+  return lVerdict->sizeHint().height() + layout()->spacing() + frame + header +
+         rows * tvAdvice->verticalHeader()->defaultSectionSize();
+}
+
+int TAdviceTable::CurrentSuggestion() const {
+  const QList<QTableWidgetItem*> selected = tvAdvice->selectedItems();
+  return selected.isEmpty() ? -1 : selected.front()->row();
+}
+
+void TAdviceTable::ShowAdvice(const TSolvateAdvice& advice, double tolerance) {
+  Clear();
+  if (!advice.Advised || advice.Suggestions.empty()) return;
+  // The line that says what the rows are measured by.
+  if (advice.Lines.size() > 1) {
+    lVerdict->setText(QString::fromStdString(advice.Lines[1]));
+    lVerdict->show();
+  }
+  std::vector<int> elements;
+  for (int e = 0; e < 3; ++e)
+    if (advice.Measured[e]) elements.push_back(e);
+  QStringList headers{"#", QString(), "Suggestion"};
+  for (const int e : elements) headers.append(kElementSymbols[e]);
+  for (const int e : elements) headers.append(QString::fromUtf8("\u0394") + kElementSymbols[e]);
+  const int formulaColumn = static_cast<int>(headers.size());
+  headers.append("Formula");
+  tvAdvice->setColumnCount(static_cast<int>(headers.size()));
+  tvAdvice->setHorizontalHeaderLabels(headers);
+  tvAdvice->horizontalHeaderItem(kNamesColumn)
+      ->setToolTip("What the suggestion adds to the compound, molecules per formula unit");
+  for (int c = kFirstValueColumn; c < formulaColumn; ++c)
+    tvAdvice->horizontalHeaderItem(c)->setToolTip(
+        c < kFirstValueColumn + static_cast<int>(elements.size())
+            ? "Calculated for the suggestion, percent"
+            : "Found - calculated, percent: green within the tolerance, red outside it");
+
+  const int rows = static_cast<int>(advice.Suggestions.size());
+  tvAdvice->setRowCount(rows);
+  for (int r = 0; r < rows; ++r) {
+    const TSuggestion& suggestion = advice.Suggestions[static_cast<std::size_t>(r)];
+    std::vector<QTableWidgetItem*> cells;
+    cells.push_back(Cell(QString::number(r + 1), Qt::AlignRight));
+    cells.push_back(Cell(QString()));
+    cells.push_back(Cell(NamesText(suggestion)));
+    for (const int e : elements)
+      cells.push_back(Cell(QString::fromStdString(FormatF2(suggestion.Calcd[e].value_or(0.0))),
+                           Qt::AlignRight));
+    for (const int e : elements) {
+      const double delta = suggestion.Delta[e].value_or(0.0);
+      QTableWidgetItem* cell = Cell(SignedText(delta), Qt::AlignRight);
+      // As printed: a delta that reads 0.40 passes a tolerance of 0.40.
+      const bool within = std::fabs(ReadNumber(FormatFixedWithPoint(delta, 2))) <= tolerance + 1e-9;
+      if (!suggestion.ExactlyDetermined) cell->setForeground(within ? kPassColour : kErrorColour);
+      cells.push_back(cell);
+    }
+    cells.push_back(Cell(QString::fromStdString(suggestion.Formula)));
+    if (suggestion.ExactlyDetermined) {
+      for (QTableWidgetItem* cell : cells) {
+        cell->setForeground(kQuietColour);
+        cell->setToolTip(
+            "As many solvents as measured elements: this fit matches any found values exactly "
+            "and tells nothing");
+      }
+    }
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) tvAdvice->setItem(r, c, cells[c]);
+
+    auto* copy = new QToolButton(tvAdvice);
+    copy->setObjectName(QStringLiteral("sbCopyRow%1").arg(r + 1));
+    copy->setIcon(CopyIcon());
+    copy->setAutoRaise(true);
+    copy->setFocusPolicy(Qt::NoFocus);
+    copy->setToolTip(
+        suggestion.WithinTolerance
+            ? QStringLiteral("Copy the journal sentence of this suggestion")
+            : QStringLiteral("Copy the journal sentence of this suggestion (outside the "
+                             "tolerance: asks first)"));
+    connect(copy, &QToolButton::clicked, this, [this, r] { Q_EMIT copyRequested(r); });
+    tvAdvice->setCellWidget(r, kCopyColumn, copy);
+  }
+  tvAdvice->resizeColumnsToContents();
+  tvAdvice->setColumnWidth(kCopyColumn, tvAdvice->verticalHeader()->defaultSectionSize() + 4);
+  // Three solvents by name take much room: past a width their names are cut, and shown whole
+  // as a tooltip. The formula, last, takes what is left.
+  tvAdvice->setColumnWidth(kNamesColumn,
+                           std::min(tvAdvice->columnWidth(kNamesColumn), kNamesWidth));
+  tvAdvice->horizontalHeader()->setStretchLastSection(true);
+}

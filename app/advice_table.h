@@ -1,0 +1,47 @@
+#pragma once
+// TAdviceTable: the solvate advice of the last Calculate CHN run as a table above the memo.
+// One row per suggestion, best first: what it adds by name and amount ("0.5 Water"), its
+// formula, the calculated percentages and found − calculated of the measured elements (green
+// within the tolerance, red outside it), and a button that copies its journal sentence. A fit
+// that is exact by construction (as many solvents as measured elements) tells nothing and is
+// greyed. Cells too narrow for their text show it whole as a tooltip.
+
+#include <QWidget>
+
+#include "fit/solvate_advisor.h"
+
+class QLabel;
+class QTableWidget;
+
+class TAdviceTable : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TAdviceTable(QWidget* parent = nullptr);
+
+  // Shows `advice` (emptied when it has no suggestions) with deltas coloured against
+  // `tolerance` (percent).
+  void ShowAdvice(const TSolvateAdvice& advice, double tolerance);
+  void Clear();
+
+  // The height that shows the verdict, the header and `rows` rows.
+  int PreferredHeight(int rows) const;
+
+  // The suggestion of the current row, or -1 when no row is current.
+  int CurrentSuggestion() const;
+
+  // The columns, by what they hold: the number, the copy button, what is added, the
+  // calculated values and the deltas of the measured elements, and the formula last, where a
+  // long one runs off the edge rather than the figures.
+  static constexpr int kNumberColumn = 0;
+  static constexpr int kCopyColumn = 1;
+  static constexpr int kNamesColumn = 2;
+  static constexpr int kFirstValueColumn = 3;
+
+  QLabel* lVerdict;  // the line above the rows
+  QTableWidget* tvAdvice;
+
+ Q_SIGNALS:
+  // The copy button of the row of suggestion `index` was clicked.
+  void copyRequested(int index);
+};
