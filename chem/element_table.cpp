@@ -1,5 +1,6 @@
 #include "chem/element_table.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -62,6 +63,15 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
   return fields;
 }
 
+namespace {
+
+// A field as it stands in a message, cut where a hostile table makes it long.
+std::string Quoted(const std::string& field) {
+  return field.size() <= 40 ? field : field.substr(0, 40) + "...";
+}
+
+}  // namespace
+
 bool LoadAtoms(const std::string& fileName, TAtomTable& atoms) {
   // A folder opens like a file here and fails only when read: both are "cannot open".
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
@@ -97,22 +107,41 @@ bool LoadAtomsFromText(std::string_view content, const std::string& fileName, TA
         return ReadNumber(field);
       } catch (const TFloatFault&) {
         throw TTableError(fileName + ", line " + std::to_string(lineNumber) + ": the number " +
-                          field.substr(0, 40) + " is too large");
+                          Quoted(field) + " is too large");
       }
+    };
+    const auto refuse = [&](const std::string& reason) {
+      throw TTableError(fileName + ", line " + std::to_string(lineNumber) + ": " + reason);
     };
     TAtomIni& atom = atoms.Add();
     atom.Symbol = fields[0];
     atom.Mass = number(fields[1]);
     atom.Remark = fields[2];
+    // Values no element can have: refused as malformed lines are, so that no calculation ever
+    // sees a negative or zero mass, or isotopes so far apart that the pattern grid explodes.
+    if (!(atom.Mass > 0.0 && std::isfinite(atom.Mass)))
+      refuse("the atomic mass " + Quoted(fields[1]) + " of " + atom.Symbol +
+             " is not a number above 0");
     if (fields.size() < 5) continue;
     atom.Isotopes.emplace();
     for (std::size_t k = 3; k < fields.size(); k += 2) {
       if (k + 1 >= fields.size()) {
-        throw TTableError(fileName + ", line " + std::to_string(lineNumber) + ": the isotope " +
-                          "of mass " + fields[k] + " of " + atom.Symbol +
-                          " has no abundance (isotopes are mass and percent pairs)");
+        refuse("the isotope of mass " + fields[k] + " of " + atom.Symbol +
+               " has no abundance (isotopes are mass and percent pairs)");
       }
-      atom.Isotopes->push_back({number(fields[k]), number(fields[k + 1]) * 0.01});
+      const double mass = number(fields[k]);
+      const double percent = number(fields[k + 1]);
+      if (!(mass > 0.0 && std::isfinite(mass)))
+        refuse("the isotope mass " + Quoted(fields[k]) + " of " + atom.Symbol +
+               " is not a number above 0");
+      if (!(std::fabs(mass - atom.Mass) <= kMaxIsotopeDistance))
+        refuse("the isotope mass " + Quoted(fields[k]) + " of " + atom.Symbol + " is more than " +
+               std::to_string(static_cast<int>(kMaxIsotopeDistance)) + " Da from its atomic mass " +
+               Quoted(fields[1]));
+      if (!(percent > 0.0 && percent <= 100.0))
+        refuse("the abundance " + Quoted(fields[k + 1]) + " of the isotope " + Quoted(fields[k]) +
+               " of " + atom.Symbol + " is not a percentage above 0 and at most 100");
+      atom.Isotopes->push_back({mass, percent * 0.01});
     }
   }
   return true;

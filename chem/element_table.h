@@ -8,7 +8,9 @@
 // Fields are separated by runs of blanks (code 32 only: a tab belongs to its field). Lines with
 // fewer than 3 fields are skipped; a 4th field alone is ignored; from 5 fields on, fields 4, 5
 // are the first isotope's mass and abundance in percent, 6, 7 the second's, and so on.
-// Numbers follow ReadNumber: a field that is not a number gives 0 without a message.
+// Numbers follow ReadNumber. Every atomic and isotope mass must be above 0 (a field that is
+// not a number reads as 0 and is refused), every isotope within kMaxIsotopeDistance of its
+// element's atomic mass, every abundance above 0 and at most 100 percent.
 //   C 12.011 Carbon 12 98.93 13.00335483507 1.07
 
 #include <cstddef>
@@ -35,6 +37,10 @@ struct TAtomIni {
   // which differs from an empty list.
   std::optional<std::vector<TIsotopeIni>> Isotopes;
 };
+
+// The farthest an isotope's mass may lie from its element's atomic mass, daltons. The natural
+// isotopes lie within 8 Da of it (calcium's 48Ca, 7.9 Da).
+inline constexpr double kMaxIsotopeDistance = 10.0;
 
 // Start-up failure of the table: the file cannot be read, or a line is malformed.
 class TTableError : public std::runtime_error {
@@ -93,7 +99,12 @@ std::vector<std::string> SplitText(std::string_view text, char separator);
 //   - for a line with an isotope mass and no abundance (an even field count of 6 or more), a
 //     message naming the file, the line number and the isotope whose abundance is missing;
 //   - for a number too large for a double (a mass of 1e999), a message naming the file, the
-//     line number and the number.
+//     line number and the number;
+//   - for a value no element has, a message naming the file, the line number, the value as
+//     written and the rule: an atomic or isotope mass that is not above 0 ("C 0 Carbon",
+//     a second header line "Symbol Mass Name"), an isotope mass more than kMaxIsotopeDistance
+//     from the atomic mass ("C 12 Carbon 1e-300 50 13 50"), an abundance that is not above 0
+//     and at most 100 percent ("C 12 Carbon 12 -5 13 105").
 // Records appended before a failure stay in `atoms`.
 bool LoadAtoms(const std::string& fileName, TAtomTable& atoms);
 

@@ -38,7 +38,7 @@ TEST(LoadAtoms, ReadsFieldsIsotopesAndSkipsShortLines) {
       "Q\tonly tabs\n"                     // one field with tabs: skipped
       "CL 35.45 Upper\n"
       "C 99 Duplicate\n"
-      "Zz abc Junk 1x 2y\n",
+      "Zz 5x Junk 1x 2y\n",
       "table", atoms));
   ASSERT_EQ(atoms.Count(), 7u);
   const TAtomIni* carbon = atoms.FindAtom("C");
@@ -58,8 +58,8 @@ TEST(LoadAtoms, ReadsFieldsIsotopesAndSkipsShortLines) {
   EXPECT_EQ(atoms.FindAtom("H"), nullptr);
   EXPECT_EQ(atoms.FindAtom("X"), nullptr);
   EXPECT_EQ(atoms.FindAtom("Q\tonly"), nullptr);
-  // Junk numbers read by the leading-number rule, without a message.
-  EXPECT_EQ(atoms.FindAtom("Zz")->Mass, 0.0);
+  // Numbers followed by junk read by the leading-number rule, without a message.
+  EXPECT_EQ(atoms.FindAtom("Zz")->Mass, 5.0);
   EXPECT_EQ((*atoms.FindAtom("Zz")->Isotopes)[0].Mass, 1.0);
   EXPECT_DOUBLE_EQ((*atoms.FindAtom("Zz")->Isotopes)[0].Abundance, 0.02);
 }
@@ -117,6 +117,47 @@ TEST(LoadAtoms, NumberBeyondADoubleNamesFileAndLine) {
     } catch (const TTableError& error) {
       EXPECT_NE(std::string(error.what()).find("ptable.dat, line 3"), std::string::npos)
           << error.what();
+    }
+  }
+}
+
+// Values no element has are refused with the line, as malformed lines are; the limits
+// themselves are accepted.
+TEST(LoadAtoms, ValuesNoElementHasAreRefusedNamingTheLine) {
+  const struct {
+    const char* Line;
+    const char* Message;  // "" when the line is accepted
+  } cases[] = {
+      {"C 12 Carbon 1e-300 50 13 50",
+       "line 3: the isotope mass 1e-300 of C is more than 10 Da from its atomic mass 12"},
+      {"C 12 Carbon 12 98.93 22.5 1.07",
+       "line 3: the isotope mass 22.5 of C is more than 10 Da from its atomic mass 12"},
+      {"C 12 Carbon 12 -98.93 13 1.07",
+       "line 3: the abundance -98.93 of the isotope 12 of C is not a percentage above 0 and at "
+       "most 100"},
+      {"C 12 Carbon 12 0 13 100", "line 3: the abundance 0 of the isotope 12 of C"},
+      {"C 12 Carbon 12 abc", "line 3: the abundance abc of the isotope 12 of C"},
+      {"C 12 Carbon 12 100.0001", "line 3: the abundance 100.0001 of the isotope 12 of C"},
+      {"C 12 Carbon -12 98.93", "line 3: the isotope mass -12 of C is not a number above 0"},
+      {"C -12.011 Carbon", "line 3: the atomic mass -12.011 of C is not a number above 0"},
+      {"Symbol Mass Name Isotopes",
+       "line 3: the atomic mass Mass of Symbol is not a number above 0"},
+      {"C 0 Carbon", "line 3: the atomic mass 0 of C is not a number above 0"},
+      {"C 12 Carbon 12 100", ""},
+      {"C 12 Carbon 2 50 22 50", ""},
+      {"C 1e-300 Carbon", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TAtomTable atoms;
+    try {
+      LoadAtomsFromText(std::string("header\nH 1.008 Hydrogen\n") + c.Line + "\n", "t.dat", atoms);
+      EXPECT_STREQ(c.Message, "");
+    } catch (const TTableError& error) {
+      EXPECT_NE(std::string(error.what()).find(std::string("t.dat, ") + c.Message),
+                std::string::npos)
+          << error.what();
+      EXPECT_STRNE(c.Message, "");
     }
   }
 }

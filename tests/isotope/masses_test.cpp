@@ -14,10 +14,14 @@ namespace {
 TEST(MolecularMasses, MonoisotopicTakesTheMostAbundantIsotope) {
   const TAtomTable atoms = []() {
     TAtomTable table;
-    LoadAtomsFromText(std::string(kIsotopeTable) +
-                          "Bo 10.81 Made-up-boron 10.0129 19.9 11.0093 80.1\n"
-                          "Z 1 Made-up-without-abundance 5 0 6 0\n",
-                      "masses fixture", table);
+    LoadAtomsFromText(
+        std::string(kIsotopeTable) + "Bo 10.81 Made-up-boron 10.0129 19.9 11.0093 80.1\n",
+        "masses fixture", table);
+    // Isotopes without abundance, which no table file may hold, but a table built in code can.
+    TAtomIni& z = table.Add();
+    z.Symbol = "Z";
+    z.Mass = 1.0;
+    z.Isotopes = std::vector<TIsotopeIni>{{5.0, 0.0}, {6.0, 0.0}};
     return table;
   }();
   const struct {
