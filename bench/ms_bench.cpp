@@ -44,8 +44,8 @@ void ProfileOf(benchmark::State& state, const std::string& formula, double resol
   }
   std::size_t samples = 0;
   for (auto _ : state) {
-    std::vector<TProfilePoint> profile = Profile(pattern.Peaks, resolvingPower);
-    samples = profile.size();
+    std::optional<std::vector<TProfilePoint>> profile = Profile(pattern.Peaks, resolvingPower);
+    samples = profile ? profile->size() : 0;
     benchmark::DoNotOptimize(profile);
   }
   state.counters["peaks"] = static_cast<double>(pattern.Peaks.size());

@@ -88,7 +88,10 @@ void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, cons
   if (input.Profile) {
     const double power = ReadTypedNumber(input.ResolvingPower);
     if (power >= kMinResolvingPower && power <= kMaxResolvingPower) {
-      result.Profile = Profile(fine, power);
+      if (std::optional<std::vector<TProfilePoint>> profile = Profile(fine, power))
+        result.Profile = std::move(*profile);
+      else
+        result.ProfileRefusal = kProfileTooLarge;
     } else {
       result.ProfileRefusal = "The resolving power must be a number from " +
                               FormatGeneral(kMinResolvingPower) + " to " +

@@ -65,7 +65,7 @@ void AddGaussian(const TGaussian& g, double step, double* out) {
 
 }  // namespace
 
-std::vector<TProfilePoint> Profile(const TPeakList& peaks, double resolvingPower) {
+std::optional<std::vector<TProfilePoint>> Profile(const TPeakList& peaks, double resolvingPower) {
   std::vector<TGaussian> gaussians;
   gaussians.reserve(peaks.size());
   double lightest = 0.0;
@@ -76,16 +76,22 @@ std::vector<TProfilePoint> Profile(const TPeakList& peaks, double resolvingPower
                          centre / resolvingPower / kFwhmPerSigma, 0, 0});
     if (gaussians.size() == 1 || centre < lightest) lightest = centre;
   }
-  if (gaussians.empty()) return {};
+  if (gaussians.empty()) return std::vector<TProfilePoint>{};
 
-  // The lightest peak is the narrowest.
+  // The lightest peak is the narrowest. A peak m times heavier reaches about 51·m grid points:
+  // one that would reach more than the samples allowed refuses the profile, before its grid
+  // indices (which then stay far below 2^53) are made integers.
   const double step = lightest / resolvingPower / kStepsPerFwhm;
+  const auto maxSamples = static_cast<double>(kMaxProfileSamples);
   int64_t low = 0;
   int64_t high = 0;
   std::size_t reached = 0;
   for (TGaussian& g : gaussians) {
-    g.First = static_cast<int64_t>(std::ceil((g.Centre - kReachSigmas * g.Sigma) / step));
-    g.Last = static_cast<int64_t>(std::floor((g.Centre + kReachSigmas * g.Sigma) / step));
+    const double first = std::ceil((g.Centre - kReachSigmas * g.Sigma) / step);
+    const double last = std::floor((g.Centre + kReachSigmas * g.Sigma) / step);
+    if (!(last - first < maxSamples)) return std::nullopt;
+    g.First = static_cast<int64_t>(first);
+    g.Last = static_cast<int64_t>(last);
     if (&g == &gaussians.front() || g.First < low) low = g.First;
     if (&g == &gaussians.front() || g.Last > high) high = g.Last;
     reached += static_cast<std::size_t>(g.Last - g.First + 1);
@@ -94,7 +100,7 @@ std::vector<TProfilePoint> Profile(const TPeakList& peaks, double resolvingPower
   std::vector<TSegment> segments;
   std::vector<double> values;
   const auto range = static_cast<std::size_t>(high - low + 1);
-  if (range <= 2 * reached + 65536) {
+  if (range <= 2 * reached + 65536 && range <= kMaxProfileSamples) {
     // A pattern's peaks lie close together: one array over the whole range, the peaks added
     // in any order, and the runs that some peak reaches found afterwards.
     values.assign(range, 0.0);
@@ -134,6 +140,7 @@ std::vector<TProfilePoint> Profile(const TPeakList& peaks, double resolvingPower
         segments.push_back({g.First, g.Last, samples});
         samples += static_cast<std::size_t>(g.Last - g.First + 1);
       }
+      if (samples > kMaxProfileSamples) return std::nullopt;
     }
     values.assign(samples, 0.0);
     std::size_t s = 0;

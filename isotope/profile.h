@@ -4,6 +4,7 @@
 // Gaussians summed. At a high R the fine structure stays apart (13C against 15N against 2H);
 // at a low one it melts into one peak per nucleon number.
 
+#include <optional>
 #include <vector>
 
 #include "isotope/isotope_peak.h"
@@ -12,6 +13,14 @@
 inline constexpr double kMinResolvingPower = 100.0;
 inline constexpr double kMaxResolvingPower = 10000000.0;
 inline constexpr double kDefaultResolvingPower = 10000.0;
+
+// The most samples a profile may have: a pattern whose peaks need more, at the resolving
+// power asked for (a molecule of millions of daltons, isotopes of a made-up table close to 0 Da
+// beside heavy ones), is refused with kProfileTooLarge. Real molecules need thousands.
+inline constexpr std::size_t kMaxProfileSamples = 4000000;
+inline constexpr const char* kProfileTooLarge =
+    "The profile would need more than 4000000 samples at this resolving power: choose a lower "
+    "one";
 
 // One sample of a profile.
 struct TProfilePoint {
@@ -26,7 +35,7 @@ struct TProfilePoint {
 // peak (beyond them a Gaussian is below 2e-8 of its height). Samples in ascending mass; where
 // peaks lie more than twelve standard deviations apart the grid has a gap, at whose edges the
 // profile is already zero for a chart. Intensities relative to the tallest sample (100). Empty
-// for no peak.
+// for no peak; nullopt when the samples would be more than kMaxProfileSamples.
 //   one peak at 135.0684, R 10000 -> the tallest sample within 0.0007 of 135.0684, and half
 //   height 0.0135 Da wide
-std::vector<TProfilePoint> Profile(const TPeakList& peaks, double resolvingPower);
+std::optional<std::vector<TProfilePoint>> Profile(const TPeakList& peaks, double resolvingPower);

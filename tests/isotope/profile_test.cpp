@@ -53,7 +53,7 @@ TEST(Profile, SamplesTheSumOfGaussians) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::vector<TProfilePoint> profile = Profile(c.Peaks, c.R);
+    const std::vector<TProfilePoint> profile = Profile(c.Peaks, c.R).value();
     ASSERT_GT(profile.size(), 20u);
     double top = 0.0;
     for (const TProfilePoint& point : profile)
@@ -94,7 +94,7 @@ TEST(Profile, SamplesTheSumOfGaussians) {
 TEST(Profile, WidthAtHalfHeightIsMassOverResolvingPower) {
   for (const double r : {1000.0, 10000.0, 100000.0}) {
     SCOPED_TRACE(r);
-    const std::vector<TProfilePoint> profile = Profile({{135.0684L, 1.0L}}, r);
+    const std::vector<TProfilePoint> profile = Profile({{135.0684L, 1.0L}}, r).value();
     const double fwhm = 135.0684 / r;
     // Linear interpolation between samples a tenth of the width apart is good to 0.5 %.
     EXPECT_NEAR(HalfHeightWidth(profile), fwhm, 0.005 * fwhm);
@@ -116,13 +116,51 @@ TEST(Profile, ResolvesFineStructureOnlyAtHighResolvingPower) {
         ++count;
     return count;
   };
-  EXPECT_EQ(maxima(Profile(peaks, 100000)), 2);
-  EXPECT_EQ(maxima(Profile(peaks, 10000)), 1);
+  EXPECT_EQ(maxima(Profile(peaks, 100000).value()), 2);
+  EXPECT_EQ(maxima(Profile(peaks, 10000).value()), 1);
 }
 
 TEST(Profile, NoPeakNoProfile) {
-  EXPECT_TRUE(Profile({}, 10000).empty());
-  EXPECT_TRUE(Profile({{0.0L, 100.0L}}, 10000).empty());
+  EXPECT_TRUE(Profile({}, 10000).value().empty());
+  EXPECT_TRUE(Profile({{0.0L, 100.0L}}, 10000).value().empty());
+}
+
+// A peak m times heavier than the lightest reaches about 51·m grid points (twelve standard
+// deviations at a tenth of the lightest width a step): beyond kMaxProfileSamples the profile is
+// refused, whether one peak or the peaks together need the samples, and grid indices far
+// beyond an integer's range never arise.
+TEST(Profile, TooManySamplesAreRefused) {
+  const double limit = static_cast<double>(kMaxProfileSamples);
+  const struct {
+    const char* Name;
+    TPeakList Peaks;
+    double R;
+    bool Refused;
+  } cases[] = {
+      {"a heavy peak beside a very light one", {{1e-300L, 1.0L}, {13.0L, 1.0L}}, 10000, true},
+      {"one peak needing 80 % of the limit",
+       {{1.0L, 1.0L}, {static_cast<long double>(0.8 * limit / 51.0), 1.0L}},
+       100,
+       false},
+      {"one peak needing 120 % of the limit",
+       {{1.0L, 1.0L}, {static_cast<long double>(1.2 * limit / 51.0), 1.0L}},
+       100,
+       true},
+      {"two peaks apart needing 60 and 66 % of the limit",
+       {{1.0L, 1.0L},
+        {static_cast<long double>(0.6 * limit / 51.0), 1.0L},
+        {static_cast<long double>(0.66 * limit / 51.0), 1.0L}},
+       100,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto profile = Profile(c.Peaks, c.R);
+    EXPECT_EQ(!profile.has_value(), c.Refused);
+    if (profile) {
+      EXPECT_LE(profile->size(), kMaxProfileSamples);
+    }
+  }
 }
 
 }  // namespace
