@@ -2,10 +2,12 @@
 // message loop. It reads ptable.dat and writes log.data beside its own executable.
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/dlg_main.h"
 #include "app/dlg_mass.h"
@@ -16,8 +18,55 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "Usage: zelmora [-h|--help] [-V|--version] [Qt options: -platform NAME, -style NAME, ...]";
+
+// The options Qt reads itself (QGuiApplication's, QApplication's and those of X11), written
+// with one dash or two; those of the first list take a value, as the next argument or after
+// '='.
+constexpr std::array<std::string_view, 18> kQtOptionsWithValue = {
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "geometry",      "qwindowtitle",
+    "title",         "qwindowicon",
+    "icon",          "style",
+    "stylesheet",    "session",
+    "display",       "name",
+    "dialogs",       "fontengine"};
+constexpr std::array<std::string_view, 5> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb",
+                                                      "sync"};
+
+template <std::size_t N>
+bool Holds(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (const std::string_view known : names)
+    if (known == name) return true;
+  return false;
+}
+
+// The first argument that neither Qt nor the program reads, as the message that refuses it;
+// none when every argument is one of theirs. The program takes no operands.
+std::optional<std::string> UnknownArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') return "extra operand '" + std::string(arg) + "'";
+    std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    const bool joined = equals != std::string_view::npos;
+    name = name.substr(0, equals);
+    if (Holds(kQtOptionsWithValue, name)) {
+      if (!joined) ++i;  // its value
+      continue;
+    }
+    if (!joined && Holds(kQtFlags, name)) continue;
+    return "unrecognized option '" + std::string(arg) + "'";
+  }
+  return std::nullopt;
+}
+
 // -V/--version and -h/--help are answered before Qt starts, so that they work without a
-// display. Every other argument is left to Qt (-platform, -style, ...).
+// display; so is an argument that is neither the program's nor Qt's (exit status 2). Qt's own
+// options (-platform, -style, ...) are left to Qt.
 std::optional<int> AnswerVersionOrHelp(int argc, char** argv) {
   CLI::App arguments(
       "Zelmora, a calculator for chemists: composition, CHN analysis with\n"
@@ -35,7 +84,13 @@ std::optional<int> AnswerVersionOrHelp(int argc, char** argv) {
   } catch (const CLI::ParseError&) {
     return std::nullopt;
   }
-  if (version->count() == 0) return std::nullopt;
+  if (version->count() == 0) {
+    if (const std::optional<std::string> unknown = UnknownArgument(argc, argv)) {
+      std::fprintf(stderr, "zelmora: %s\n%s\n", unknown->c_str(), kUsage);
+      return 2;
+    }
+    return std::nullopt;
+  }
   std::puts((std::string("zelmora ") + ZELMORA_VERSION).c_str());
   return 0;
 }

@@ -172,7 +172,7 @@ std::string ChargeText(int charge) {
 std::string StoredChargeText(int charge) {
   if (charge == 0) return "";
   if (charge == 1 || charge == -1) return charge < 0 ? "^-" : "^+";
-  return "^" + ChargeText(charge);
+  return std::string("^").append(ChargeText(charge));
 }
 
 TChargeReading ReadCharge(std::string_view text, const TAtomTable& atoms) {

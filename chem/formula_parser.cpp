@@ -357,7 +357,8 @@ class TParser {
     while (at < end && Text_[at] >= '0' && Text_[at] <= '9') ++at;
     const std::size_t length = SymbolLength(at, end);
     if (at == i || length == 0) return "";
-    const auto nuclide = ReadNuclideSymbol("[" + Text_.substr(i, at - i + length) + "]");
+    const auto nuclide =
+        ReadNuclideSymbol(std::string("[").append(Text_, i, at - i + length).append("]"));
     if (!nuclide) return "";
     const TAtomIni* element = Atoms_.FindAtom(nuclide->Element);
     if (element == nullptr || FindIsotope(*element, nuclide->MassNumber) == nullptr) return "";

@@ -20,7 +20,7 @@ std::optional<TNuclideName> ReadNuclideSymbol(std::string_view symbol) {
 }
 
 std::string NuclideSymbol(const TNuclideName& nuclide) {
-  return "[" + std::to_string(nuclide.MassNumber) + nuclide.Element + "]";
+  return std::string("[").append(std::to_string(nuclide.MassNumber)).append(nuclide.Element) + "]";
 }
 
 int MassNumber(const TIsotopeIni& isotope) {

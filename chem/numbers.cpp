@@ -202,10 +202,11 @@ std::string FormatGeneral(double value, char separator) {
     }
   } else {
     out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(exponent);
+    if (digits.size() > 1) out.append(".").append(digits, 1);
+    out.append("E").append(std::to_string(exponent));
   }
-  return WithSeparator(negative ? "-" + out : out, separator);
+  if (negative) out.insert(0, 1, '-');
+  return WithSeparator(out, separator);
 }
 
 std::string FormatFixed(double value, int decimals) {
@@ -229,7 +230,7 @@ std::string FormatFixed(double value, int decimals) {
   if (value == 0.0 || keep < 0) {
     kept = "0";
   } else if (keep == 0) {
-    kept = digits[0] >= '5' ? "1" : "0";
+    kept.assign(1, digits[0] >= '5' ? '1' : '0');
   } else {
     kept = digits.substr(0, static_cast<std::size_t>(std::min(keep, significant)));
     if (keep > significant) kept.append(static_cast<std::size_t>(keep - significant), '0');
@@ -246,8 +247,8 @@ std::string FormatFixed(double value, int decimals) {
   const std::size_t fraction = static_cast<std::size_t>(decimals);
   if (kept.size() <= fraction) kept.insert(0, fraction + 1 - kept.size(), '0');
   std::string text = kept.substr(0, kept.size() - fraction);
-  if (fraction > 0) text += "." + kept.substr(kept.size() - fraction);
-  if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(0, "-");
+  if (fraction > 0) text.append(".").append(kept, kept.size() - fraction);
+  if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(0, 1, '-');
   return WithSeparator(text);
 }
 

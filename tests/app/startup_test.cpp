@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "app/dlg_main.h"
 #include "log/log_place.h"
 #include "tests/app/ui_driver.h"
+#include "tests/cli/run_cli.h"
 
 extern char** environ;
 
@@ -80,6 +82,52 @@ TRun RunOffscreen(const fs::path& program) {
   text << err.rdbuf();
   run.Err = text.str();
   return run;
+}
+
+// What is neither the program's nor Qt's is refused before any window or display is needed.
+TEST(Startup, UnknownArgumentsAreRefusedWithAUsageLine) {
+  const fs::path zelmora = fs::read_symlink("/proc/self/exe").parent_path() / "zelmora";
+  const std::string usage =
+      "Usage: zelmora [-h|--help] [-V|--version] [Qt options: -platform NAME, -style NAME, "
+      "...]\n";
+  const struct {
+    std::vector<std::string> Args;
+    std::string Err;
+  } cases[] = {
+      {{"--bogus"}, "zelmora: unrecognized option '--bogus'\n" + usage},
+      {{"-x"}, "zelmora: unrecognized option '-x'\n" + usage},
+      {{"formula.txt"}, "zelmora: extra operand 'formula.txt'\n" + usage},
+      {{"-platform", "offscreen", "--bogus"}, "zelmora: unrecognized option '--bogus'\n" + usage},
+      {{"-style=fusion", "-reverse=1"}, "zelmora: unrecognized option '-reverse=1'\n" + usage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.Args));
+    const TCliRun run = RunCli(c.Args, "", zelmora);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, c.Err);
+  }
+  // Qt's own options, with one dash or two and with their values, pass: the program starts
+  // (and, without an element table beside it, ends after its one box).
+  const fs::path folder =
+      fs::temp_directory_path() / ("zelmora_arguments_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(zelmora, folder / "zelmora");
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string previous = config != nullptr ? config : "";
+  ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  const TCliRun started =
+      RunCli({"-platform", "offscreen", "--style=fusion", "-reverse", "-qwindowtitle", "Z"}, "",
+             folder / "zelmora");
+  if (config != nullptr) {
+    ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  EXPECT_EQ(started.Status, 0) << started.Err;
+  EXPECT_NE(started.Err.find("Zelmora: Cannot open file "), std::string::npos) << started.Err;
+  fs::remove_all(folder);
 }
 
 TEST(Startup, WithoutAReadableElementTableShowsOneBoxAndNoWindow) {
