@@ -57,7 +57,7 @@ struct TFound {
 }  // namespace
 
 TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements, double fraction,
-                                     std::size_t limit) {
+                                     std::size_t limit, bool heaviestFirst) {
   TIsotopePattern pattern;
   if (elements.empty()) {
     if (limit == 0)
@@ -105,10 +105,17 @@ TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements,
     }
     found.push_back({generator.mass(), generator.prob()});
   }
+  // A few thousand are put in order faster as IsoSpec's doubles (widening keeps the order);
+  // more, by the radix sort of the peaks.
+  const bool sortFound = heaviestFirst && found.size() < 16384;
+  if (sortFound)
+    std::sort(found.begin(), found.end(),
+              [](const TFound& a, const TFound& b) { return a.Mass > b.Mass; });
   pattern.Peaks.resize(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
     Widen(found[i].Mass, pattern.Peaks[i].Mass);
     Widen(found[i].Probability, pattern.Peaks[i].Intensity);
   }
+  if (heaviestFirst && !sortFound) SortPeaksByMass(pattern.Peaks);
   return pattern;
 }

@@ -14,14 +14,14 @@
 // Every isotopic composition of `elements` whose probability is at least `fraction` (0..1) of
 // the most probable composition's: Mass its exact mass in daltons, Intensity its probability
 // (a fraction of the whole; abundances count by their ratios, as the table need not make them
-// add up to 1). In no particular order. Isotopes of abundance 0 take no part, so an element of
-// one isotope (or one labelled nuclide) adds its mass to every composition. Without elements:
-// one composition at mass 0 of probability 1.
-// Refused with kTooManyFinePeaks when there are more than `limit` of them, found out before
-// the work grows with their number (a million compositions of one element already take
-// 100 ms): when the elements' own compositions that could take part, estimated, exceed four
-// times `limit`, nothing is enumerated at all. Refused as UsableIsotopes refuses an element.
+// add up to 1). Heaviest first when asked, else in no particular order. Isotopes of abundance 0
+// take no part, so an element of one isotope (or one labelled nuclide) adds its mass to every
+// composition. Without elements: one composition at mass 0 of probability 1. Refused with
+// kTooManyFinePeaks when there are more than `limit` of them, found out before the work grows with
+// their number (a million compositions of one element already take 100 ms): when the elements' own
+// compositions that could take part, estimated, exceed four times `limit`, nothing is enumerated at
+// all. Refused as UsableIsotopes refuses an element.
 //   C2H6O at 1e-5 -> 46.0419 (the most probable), 47.0452 (one 13C: 2.16 % of it),
 //   48.0461 (one 18O: 0.21 %), 47.0481 (one D: 0.069 %), 47.0461 (one 17O: 0.038 %), ...
 TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements, double fraction,
-                                     std::size_t limit);
+                                     std::size_t limit, bool heaviestFirst = false);

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Peaks closer than the narrowest width of a profile divided by this are drawn as one.
+constexpr double kProfileMerge = 50.0;
+
 void KeepAtLeast(TPeakList& peaks, double fraction) {
   long double best = 0.0L;
   for (const TIsotopePeak& peak : peaks) best = std::max(best, peak.Intensity);
@@ -39,7 +42,9 @@ TIsotopePattern NucleonPattern(const std::vector<TElementAtoms>& elements) {
 
 TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, double threshold) {
   TIsotopePattern pattern =
-      threshold < kWholeBinThreshold ? FineStructure(elements) : NucleonPattern(elements);
+      threshold < kWholeBinThreshold
+          ? IsotopicCompositions(elements, kPatternThreshold, kMaxFinePeaks, true)
+          : NucleonPattern(elements);
   if (pattern.Refusal) return pattern;
   CombinePeaks(pattern.Peaks, threshold);
   KeepAtLeast(pattern.Peaks, kPatternThreshold);
@@ -53,6 +58,11 @@ TIsotopePattern ProfilePattern(const std::vector<TElementAtoms>& elements, doubl
   const long double lightest = bins.Peaks.back().Mass;
   if (lightest / resolvingPower >= kWholeBinThreshold) return bins;
   TIsotopePattern fine = FineStructure(elements, limit);
+  // Compositions closer than a fiftieth of the narrowest width are drawn as one at their
+  // centroid: the sum of their Gaussians differs from it by less than 3e-4 of its height,
+  // and a protein's hundred thousand compositions shrink to a few thousand peaks.
+  if (!fine.Refusal)
+    CombinePeaks(fine.Peaks, static_cast<double>(lightest) / resolvingPower / kProfileMerge);
   if (fine.Refusal == kTooManyFinePeaks) {
     // Whole nucleon numbers from this resolving power down.
     const double widest = std::floor(static_cast<double>(lightest) / kWholeBinThreshold);

@@ -71,9 +71,11 @@ TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, doub
 
 // The peaks a profile at `resolvingPower` is drawn from: where even its narrowest width, the
 // lightest bin's mass / resolvingPower, is at least kWholeBinThreshold, the nucleon bins
-// (NucleonPattern; the fine structure would melt into them); else the fine structure, and
-// when that has more than `limit` peaks, a refusal that names the resolving power at which
-// the profile is drawn from the bins.
+// (NucleonPattern; the fine structure would melt into them); else the fine structure, its
+// compositions closer than a fiftieth of that width drawn as one at their centroid (the
+// profile moves by less than 3e-4 of its height), heaviest first; and when the fine structure
+// has more than `limit` peaks, a refusal that names the resolving power at which the profile
+// is drawn from the bins.
 //   C6666H10472N1833O1994S56 (150 kDa) at R 100000 -> its nucleon bins (widths of 1.5 Da)
 TIsotopePattern ProfilePattern(const std::vector<TElementAtoms>& elements, double resolvingPower,
                                std::size_t limit = kMaxFinePeaks);

@@ -70,16 +70,24 @@ std::vector<TKeyed> DescendingOrder(const TPeakList& peaks, long double TIsotope
     return peaks[a.At].*field > peaks[b.At].*field;
   };
   if (n < kRadixFrom || !kExtended) {
-    // The values sorted beside their positions, not looked up through them.
+    // Sorted by the value rounded to a double (which never orders two values the wrong way
+    // round), kept beside the position; runs of equal doubles then by the exact values.
     struct TValued {
-      long double Value;
+      double Value;
       uint32_t At;
     };
     std::vector<TValued> valued(n);
-    for (std::size_t i = 0; i < n; ++i) valued[i] = {peaks[i].*field, static_cast<uint32_t>(i)};
+    for (std::size_t i = 0; i < n; ++i)
+      valued[i] = {static_cast<double>(peaks[i].*field), static_cast<uint32_t>(i)};
     std::sort(valued.begin(), valued.end(),
               [](const TValued& a, const TValued& b) { return a.Value > b.Value; });
     for (std::size_t i = 0; i < n; ++i) keyed[i] = {0, valued[i].At};
+    for (std::size_t i = 0; i < n;) {
+      std::size_t end = i + 1;
+      while (end < n && valued[end].Value == valued[i].Value) ++end;
+      if (end - i > 1) std::sort(keyed.begin() + i, keyed.begin() + end, before);
+      i = end;
+    }
     return keyed;
   }
   DescendingKeys(peaks, field, keyed);
@@ -109,9 +117,8 @@ std::vector<TKeyed> DescendingOrder(const TPeakList& peaks, long double TIsotope
 
 void SortDescending(TPeakList& peaks, long double TIsotopePeak::*field) {
   const std::vector<TKeyed> order = DescendingOrder(peaks, field);
-  TPeakList sorted;
-  sorted.reserve(peaks.size());
-  for (const TKeyed& k : order) sorted.push_back(peaks[k.At]);
+  TPeakList sorted(peaks.size());
+  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = peaks[order[i].At];
   peaks.swap(sorted);
 }
 
@@ -133,19 +140,21 @@ void CombinePeaks(TPeakList& peaks, double threshold) {
     apart = peaks[i - 1].Mass > peaks[i].Mass &&
             !(std::fabs(static_cast<double>(peaks[i - 1].Mass - peaks[i].Mass)) < threshold);
   if (apart) return;
-  // Walked in order of mass through the positions, so the peaks are never moved; the groups
-  // are few.
-  const std::vector<TKeyed> order = DescendingOrder(peaks, &TIsotopePeak::Mass);
+  // Put in order of mass first (unless they are): walked through their positions, every
+  // peak is a load from a random place, each waiting on the one before.
+  if (!std::is_sorted(peaks.begin(), peaks.end(),
+                      [](const TIsotopePeak& a, const TIsotopePeak& b) { return a.Mass > b.Mass; }))
+    SortDescending(peaks, &TIsotopePeak::Mass);
   TPeakList combined;
   std::size_t i = 0;
-  while (i < order.size()) {
-    const TIsotopePeak& anchor = peaks[order[i++].At];
+  while (i < peaks.size()) {
+    const TIsotopePeak& anchor = peaks[i++];
     // The centroid is summed as offsets from the anchor, which keeps its digits for a heavy
     // molecule.
     long double intensity = anchor.Intensity;
     long double moment = 0.0L;
-    while (i < order.size()) {
-      const TIsotopePeak& peak = peaks[order[i].At];
+    while (i < peaks.size()) {
+      const TIsotopePeak& peak = peaks[i];
       if (!(std::fabs(static_cast<double>(anchor.Mass - peak.Mass)) < threshold)) break;
       intensity = intensity + peak.Intensity;
       moment = moment + peak.Intensity * (peak.Mass - anchor.Mass);

@@ -409,6 +409,42 @@ TEST(IsotopePattern, GroupsOfWholeBinsCountEveryCompositionOnce) {
   }
 }
 
+// Where the fine structure is drawn, compositions a fiftieth of the width apart are drawn as
+// one: at every sample the profile stays within 0.03 points (of the tallest, 100) of the sum
+// of every composition's Gaussian, computed here.
+TEST(IsotopePattern, AProfileFromTheFineStructureIsTheSumOfEveryComposition) {
+  for (const char* formula : {"C254H377N65O75S6", "C12O12Ru3"}) {
+    for (const double power : {100000.0, 1000000.0}) {
+      SCOPED_TRACE(std::string(formula) + " at R " + std::to_string(power));
+      const std::vector<TElementAtoms> elements = Elements(formula);
+      const TIsotopePattern drawn = ProfilePattern(elements, power);
+      ASSERT_FALSE(drawn.Refusal.has_value());
+      const auto drawnProfile = Profile(drawn.Peaks, power);
+      ASSERT_TRUE(drawnProfile.has_value());
+      const std::vector<TProfilePoint>& profile = *drawnProfile;
+      ASSERT_FALSE(profile.empty());
+      const TPeakList fine = plain::FineStructure(elements, kPatternThreshold);
+      std::vector<double> exact;
+      double top = 0;
+      for (const TProfilePoint& point : profile) {
+        double sum = 0;
+        for (const TIsotopePeak& peak : fine) {
+          const double sigma = static_cast<double>(peak.Mass) / power / 2.3548200450309493;
+          const double z = (point.Mass - static_cast<double>(peak.Mass)) / sigma;
+          sum += static_cast<double>(peak.Intensity) * std::exp(-0.5 * z * z);
+        }
+        exact.push_back(sum);
+        top = std::max(top, sum);
+      }
+      double worst = 0;
+      for (std::size_t i = 0; i < profile.size(); ++i)
+        worst = std::max(worst, std::fabs(profile[i].Intensity - exact[i] / top * 100));
+      EXPECT_LT(worst, 0.03);
+      EXPECT_LT(drawn.Peaks.size(), fine.size());
+    }
+  }
+}
+
 // An antibody of 150 kDa: its fine structure has millions of peaks, but a profile as broad as
 // 1.5 Da (R 100 000) or 15 Da (R 10 000) is drawn from its nucleon bins, its tallest sample
 // near the mean mass. At R 1 000 000 (0.15 Da) the refusal names a resolving power at which
