@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -49,6 +50,7 @@
 #include "app/number_field.h"
 #include "app/solvent_settings.h"
 #include "app/url_label.h"
+#include "app/whole_text_tips.h"
 #include "app/window_places.h"
 #include "chem/abbreviations.h"
 #include "fit/solvate_advisor.h"
@@ -230,6 +232,7 @@ void TdlgMain::CreateControls() {
                             cbUseCombine,
                             eThreshold,
                             bbCalcMass,
+                            AdviceTable->tvAdvice,
                             mMemo,
                             lvAdds,
                             bbAdd,
@@ -247,6 +250,9 @@ void TdlgMain::CreateControls() {
   Bind(pmiInvert, &QAction::triggered, &TdlgMain::pmiInvertClick);
   Bind(pmiDelete, &QAction::triggered, &TdlgMain::pmiDeleteClick);
   Bind(pmiReset, &QAction::triggered, &TdlgMain::pmiResetClick);
+  Bind(sbUndo, &QToolButton::clicked, &TdlgMain::UndoListChange);
+  auto* undo = new QShortcut(QKeySequence::Undo, lvAdds, nullptr, nullptr, Qt::WidgetShortcut);
+  Bind(undo, &QShortcut::activated, &TdlgMain::UndoListChange);
   Bind(AdviceControls->bbCopyAnal, &QPushButton::clicked, &TdlgMain::bbCopyAnalClick);
   connect(AdviceTable, &TAdviceTable::copyRequested, this, [this](int index) {
     Guarded([this, index] {
@@ -419,6 +425,13 @@ void TdlgMain::CreateStatusBar() {
   lStatus = Make<QLabel>(Panel4, "lStatus");
   lStatus->setTextFormat(Qt::PlainText);
   panel4Layout->addWidget(lStatus, 1);
+  sbUndo = Make<QToolButton>(Panel4, "sbUndo");
+  sbUndo->setText("Undo");
+  sbUndo->setAutoRaise(true);
+  sbUndo->setFixedHeight(14);
+  sbUndo->setFocusPolicy(Qt::NoFocus);
+  sbUndo->hide();
+  panel4Layout->addWidget(sbUndo);
   URLLabel1 = Make<TURLLabel>(Panel4, "URLLabel1");
   // The link reads whole and stands still: a text that scrolls is cut mid-word most of the
   // time and draws the eye from the results.
@@ -488,8 +501,11 @@ void TdlgMain::CreateSolventList() {
   lvAdds->setSelectionMode(QAbstractItemView::SingleSelection);
   lvAdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvAdds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Space toggles the row's box from either column, not only from the Name cell.
+  // Space toggles the row's box from either column, not only from the Name cell; the arrows
+  // move from row to row, and Tab goes on to the next control.
   lvAdds->installEventFilter(this);
+  lvAdds->setTabKeyNavigation(false);
+  lvAdds->setItemDelegate(new TWholeTextTips(lvAdds));
 
   pmMenu = Make<QMenu>(lvAdds, "pmMenu");
   pmiSelectall = pmMenu->addAction("Select All");
@@ -501,6 +517,10 @@ void TdlgMain::CreateSolventList() {
   pmMenu->addSeparator();
   pmiDelete = pmMenu->addAction("Delete");
   pmiDelete->setObjectName("pmiDelete");
+  // The Delete key in the list.
+  pmiDelete->setShortcut(QKeySequence::Delete);
+  pmiDelete->setShortcutContext(Qt::WidgetShortcut);
+  lvAdds->addAction(pmiDelete);
   pmiReset = pmMenu->addAction("Reset to defaults");
   pmiReset->setObjectName("pmiReset");
   lvAdds->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -633,15 +653,41 @@ void TdlgMain::ReplaceSolventRows(const std::vector<TSolventRow>& rows) {
 void TdlgMain::pmiDeleteClick() {
   const int row = lvAdds->currentRow();
   if (row < 0) return;
+  const QString name = lvAdds->item(row, 0)->text();
+  UndoRows.push_back({"Delete " + name, SolventRows()});
   lvAdds->removeRow(row);
   RememberRows();
+  ShowUndo("Deleted " + name);
 }
 
 void TdlgMain::pmiResetClick() {
+  if (!AskBox("Reset the solvent list to its 11 default solvents, all checked? The rows you "
+              "added or deleted are lost (Undo brings them back).",
+              "Reset"))
+    return;
+  UndoRows.push_back({"Reset to defaults", SolventRows()});
   std::vector<TSolventRow> rows = DefaultSolventRows();
   for (TSolventRow& row : rows) row.Checked = true;
   ReplaceSolventRows(rows);
   RememberRows();
+  ShowUndo("Reset to the 11 default solvents");
+}
+
+void TdlgMain::ShowUndo(const QString& done) {
+  ShowNote(done + ". Ctrl+Z in the list, or Undo, brings back what was there.", TNote::Done);
+  sbUndo->setToolTip("Undo: " + UndoRows.back().What);
+  sbUndo->show();
+}
+
+void TdlgMain::UndoListChange() {
+  if (UndoRows.empty()) return;
+  const TListUndo undo = std::move(UndoRows.back());
+  UndoRows.pop_back();
+  ReplaceSolventRows(undo.Rows);
+  RememberRows();
+  ShowNote("Undone: " + undo.What, TNote::Done);
+  sbUndo->setVisible(!UndoRows.empty());
+  if (!UndoRows.empty()) sbUndo->setToolTip("Undo: " + UndoRows.back().What);
 }
 
 void TdlgMain::bbCopyAnalClick() {
@@ -688,6 +734,9 @@ void TdlgMain::bbAddClick() {
   InsertSolventRow(
       {dlgAddMol.eName->text().toStdString(), dlgAddMol.eFormula->text().toStdString(), false});
   FillingRows = false;
+  // Undoing a Delete or Reset now would lose the row just added.
+  UndoRows.clear();
+  sbUndo->hide();
   RememberRows();
 }
 

@@ -70,6 +70,9 @@ class TdlgMain : public QDialog {
   QFrame* Panel4;
   // The status bar's note (what was copied, undone or replaced), left of the link.
   QLabel* lStatus;
+  // Undoes the last Delete or Reset to defaults of the solvent list (as Ctrl+Z in the list
+  // does); shown while there is one to undo.
+  QToolButton* sbUndo;
   QLineEdit* eEdit;
   QLabel* Label4;
   QLabel* Label1;
@@ -159,9 +162,13 @@ class TdlgMain : public QDialog {
   void pmiSelectallClick();
   void pmiSelectNoneClick();
   void pmiInvertClick();
-  // Removes the selected row; "Reset to defaults" brings back the 11 rows, all checked.
+  // Removes the selected row (the Delete key in the list too); "Reset to defaults" asks, then
+  // brings back the 11 rows, all checked. Both can be undone.
   void pmiDeleteClick();
   void pmiResetClick();
+  // Says what was done to the list and offers to undo it.
+  void ShowUndo(const QString& done);
+  void UndoListChange();
   // Copies the journal sentence of the suggestion whose memo line holds the cursor, else of
   // the best.
   void bbCopyAnalClick();
@@ -185,6 +192,12 @@ class TdlgMain : public QDialog {
   bool Shown = false;
   bool RememberedRows = false;
   bool FillingRows = false;
-  bool AdviceTableDivided = false;  // the results' division set, when the table first showed
+  bool AdviceTableDivided = false;
+  // The lists before each Delete and Reset to defaults, the last one last; emptied by Add.
+  struct TListUndo {
+    QString What;  // "Delete DMF", "Reset to defaults"
+    std::vector<TSolventRow> Rows;
+  };
+  std::vector<TListUndo> UndoRows;  // the results' division set, when the table first showed
   int NoteNumber = 0;               // counts the notes shown, so that a timer clears only its own
 };

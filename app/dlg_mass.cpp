@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -34,6 +35,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/clipboard.h"
+#include "app/colours.h"
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/message_boxes.h"
@@ -81,6 +84,9 @@ QString PatternTitle(const std::string& formula, const TMassResult& result) {
     title += ", " + QString::fromStdString(result.Spectrum.Ion.Text());
   return title;
 }
+
+// How long a note of what was copied stands in place of the pattern's line.
+constexpr int kNoteMilliseconds = 6000;
 
 }  // namespace
 
@@ -359,10 +365,37 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
       SaveAs("Save the peaks as CSV", "CSV tables (*.csv)", "csv", &TdlgMass::SavePeaksCsv);
     });
   });
-  connect(pmiCopyTable, &QAction::triggered, this,
-          [this] { Guarded([&] { QApplication::clipboard()->setText(mMemo->toPlainText()); }); });
-  connect(bbCopyHrms, &QPushButton::clicked, this,
-          [this] { Guarded([&] { QApplication::clipboard()->setText(Sentence_); }); });
+  connect(pmiCopyTable, &QAction::triggered, this, [this] {
+    Guarded([&] {
+      QApplication::clipboard()->setText(mMemo->toPlainText());
+      ShowCopied("Copied the table");
+    });
+  });
+  connect(bbCopyHrms, &QPushButton::clicked, this, [this] { Guarded([&] { CopyHrms(); }); });
+}
+
+void TdlgMass::CopyHrms() {
+  if (Sentence_.isEmpty()) return;
+  if (!HrmsWithin_ &&
+      !AskBox("The found m/z is not within " + ePpm->text() +
+                  " ppm of the ion's: a journal would not accept it. Copy the sentence anyway?",
+              "Copy anyway")) {
+    ShowCopied("Not copied: the found m/z is not within the tolerance");
+    return;
+  }
+  CopyChemicalText(Sentence_);
+  ShowCopied("Copied: " + Sentence_);
+}
+
+void TdlgMass::ShowCopied(const QString& text) {
+  lStatus->setText(text);
+  lStatus->setToolTip(text);
+  lStatus->setStyleSheet(QString());
+  // Then the line of the pattern again.
+  const int number = ++NoteNumber_;
+  QTimer::singleShot(kNoteMilliseconds, lStatus, [this, number] {
+    if (number == NoteNumber_) ShowStatus(StatusText_, StatusRefusal_);
+  });
 }
 
 TdlgMass::~TdlgMass() {
@@ -407,10 +440,12 @@ void TdlgMass::ShowResult(const TMassResult& result) {
   const TSpectrumResult& spectrum = result.Spectrum;
   Sentence_ = spectrum.Hrms ? QString::fromStdString(spectrum.Hrms->Sentence) : QString();
   bbCopyHrms->setEnabled(spectrum.Hrms.has_value());
+  HrmsWithin_ = spectrum.Hrms && spectrum.Hrms->Within;
   if (spectrum.Hrms) {
     std::string status = spectrum.Hrms->Line;
     if (spectrum.FoundNote) status += ". " + *spectrum.FoundNote;
-    ShowStatus(QString::fromStdString(status), false);
+    // A found m/z outside the tolerance stands out as a failure.
+    ShowStatus(QString::fromStdString(status), !spectrum.Hrms->Within);
   } else if (spectrum.FoundRefusal) {
     ShowStatus(QString::fromStdString(*spectrum.FoundRefusal), true);
   } else {
@@ -445,9 +480,12 @@ void TdlgMass::Recalculate() {
 }
 
 void TdlgMass::ShowStatus(const QString& text, bool refusal) {
+  StatusText_ = text;
+  StatusRefusal_ = refusal;
+  ++NoteNumber_;
   lStatus->setText(text);
   lStatus->setToolTip(text);
-  lStatus->setStyleSheet(refusal ? "color: #a00000" : "");
+  lStatus->setStyleSheet(refusal ? "color: " + kErrorColour.name() : QString());
 }
 
 void TdlgMass::SaveAs(const QString& caption, const QString& filter, const QString& suffix,

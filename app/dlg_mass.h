@@ -134,10 +134,21 @@ class TdlgMass : public QDialog {
   void cChartDblClick();
   void SaveAs(const QString& caption, const QString& filter, const QString& suffix,
               bool (TdlgMass::*save)(const QString&));
+  // The line below the controls: the found m/z's report, or in the error colour a refusal or a
+  // report outside the tolerance.
   void ShowStatus(const QString& text, bool refusal);
+  // Says for a few seconds what was copied, then the line again.
+  void ShowCopied(const QString& text);
+  // Copies the HRMS sentence (plain and HTML); one outside the tolerance only when the user
+  // says so.
+  void CopyHrms();
 
   TMassInput Input_;
   TMassCommand Command_;
   QStringList CsvLines_;
   QString Sentence_;
+  bool HrmsWithin_ = false;
+  QString StatusText_;
+  bool StatusRefusal_ = false;
+  int NoteNumber_ = 0;
 };

@@ -262,6 +262,73 @@ TEST_F(MainWindowUseTest, SpaceTogglesTheRowsBoxFromEitherColumn) {
   EXPECT_EQ(Checks(), expected);
 }
 
+// Tab walks the controls in the order of the layout and passes through the solvent list in
+// one step; the arrows move inside the list.
+TEST_F(MainWindowUseTest, TabFromTheFormulaReachesAddThroughTheSolventListInOneStep) {
+  Fill("C8H9NO", "66.65", "6.99", "9.72");
+  Run();
+  Window->eEdit->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return Window->eEdit->hasFocus(); }));
+  QStringList visited;
+  for (int i = 0; i < 20 && !Window->bbAdd->hasFocus(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(visited,
+            (QStringList{"eC", "eH", "eN", "bbCalcl", "eCHN", "bbCopyAnal", "cbUseCombine",
+                         "eThreshold", "bbCalcMass", "tvAdvice", "mMemo", "lvAdds", "bbAdd"}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "eTolerance");
+
+  QTableWidget* list = Window->lvAdds;
+  list->setFocus();
+  list->setCurrentCell(0, 0);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_TRUE(list->hasFocus());
+}
+
+// Delete (the key or the menu) and Reset to defaults can be undone, with Ctrl+Z in the list or
+// Undo in the status bar; Reset asks first.
+TEST_F(MainWindowUseTest, DeleteAndResetAreUndoneAndResetAsksFirst) {
+  QTableWidget* list = Window->lvAdds;
+  const std::vector<TSolventRow> start = Window->SolventRows();
+  const auto names = [&] {
+    QStringList shown;
+    for (const TSolventRow& row : Window->SolventRows())
+      shown.append(QString::fromStdString(row.Name) + (row.Checked ? "+" : "-"));
+    return shown;
+  };
+  list->item(1, 0)->setCheckState(Qt::Unchecked);
+  const QStringList before = names();
+  list->setFocus();
+  list->setCurrentCell(4, 1);  // DMF
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(list->rowCount(), 10);
+  EXPECT_FALSE(names().contains("DMF+"));
+  EXPECT_TRUE(Window->sbUndo->isVisible());
+  QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(names(), before);
+  EXPECT_FALSE(Window->sbUndo->isVisible());
+
+  // Reset asks; Cancel leaves the list.
+  Watcher.AnswerQuestionsWith(QMessageBox::Cancel);
+  ChooseFromMenu(Window->pmiReset);
+  ASSERT_EQ(Watcher.Boxes().size(), 1u);
+  EXPECT_EQ(Watcher.Boxes()[0].Icon, QMessageBox::Question);
+  EXPECT_EQ(names(), before);
+  Watcher.AnswerQuestionsWith(QMessageBox::Ok);
+  ChooseFromMenu(Window->pmiReset);
+  EXPECT_EQ(names(), QStringList(before).replaceInStrings("Benzene-", "Benzene+"));
+  ASSERT_TRUE(Window->sbUndo->isVisible());
+  QTest::mouseClick(Window->sbUndo, Qt::LeftButton);
+  EXPECT_EQ(names(), before);
+  EXPECT_TRUE(Window->lStatus->text().startsWith("Undone: Reset to defaults"));
+  // What the undo brought back is remembered.
+  EXPECT_EQ(RememberedSolventRows(*OpenSettings())->size(), start.size());
+}
+
 TEST_F(MainWindowUseTest, TabLeavesTheMemoWithoutTypingIntoIt) {
   Fill("C6H6", "", "", "");
   Run();

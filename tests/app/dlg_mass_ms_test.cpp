@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QToolBar>
@@ -182,6 +183,37 @@ TEST_F(MassSpectrometryTest, AFoundMassToChargeOfTheMoleculeIsComparedWithTheSou
     // The pattern stays the molecule's.
     EXPECT_EQ(window->BottomAxis->titleText(), "mass");
     EXPECT_EQ(window->mMemo->toPlainText().split('\n')[0], "Monoisotopic Mass: 135.0684");
+  });
+}
+
+// A found m/z outside the tolerance reads in the error colour, and its sentence is copied only
+// when the user says so; a copy says "Copied" and pastes with the charge as a superscript.
+TEST_F(MassSpectrometryTest, AFailingFoundMassIsRedAndCopyingItAsksFirst) {
+  WithWindow("C8H9NO", [&](TdlgMass* window) {
+    TypeIon(window, "[M+H]+");
+    QTest::keyClicks(window->eFound, "136.0760");
+    EXPECT_FALSE(window->lStatus->styleSheet().contains("color"));
+    QTest::mouseClick(window->bbCopyHrms, Qt::LeftButton);
+    EXPECT_TRUE(Watcher.Boxes().empty());
+    EXPECT_TRUE(window->lStatus->text().startsWith("Copied: HRMS (ESI)"));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->html().contains(
+        "[M + H]<sup>+</sup> Calcd for C<sub>8</sub>H<sub>10</sub>NO 136.0757"))
+        << QApplication::clipboard()->mimeData()->html().toStdString();
+
+    window->eFound->selectAll();
+    QTest::keyClicks(window->eFound, "136.0766");
+    ASSERT_EQ(window->lStatus->text(), "Found m/z: 136.0766; error: 6.68 ppm, not within 5 ppm");
+    EXPECT_TRUE(window->lStatus->styleSheet().contains("color"));
+    QApplication::clipboard()->setText("kept");
+    Watcher.AnswerQuestionsWith(QMessageBox::Cancel);
+    QTest::mouseClick(window->bbCopyHrms, Qt::LeftButton);
+    ASSERT_EQ(Watcher.Boxes().size(), 1u);
+    EXPECT_EQ(Watcher.Boxes()[0].Icon, QMessageBox::Question);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    Watcher.AnswerQuestionsWith(QMessageBox::Ok);
+    QTest::mouseClick(window->bbCopyHrms, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0766.");
   });
 }
 
