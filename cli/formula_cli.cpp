@@ -7,6 +7,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/json_writers.h"
+#include "formula/finder_input.h"
 #include "formula/formula_finder.h"
 #include "isotope/ion.h"
 #include "isotope/profile.h"
@@ -15,46 +16,6 @@ namespace {
 
 // The largest m/z taken, as for mass --found.
 constexpr double kMaxMz = 1e7;
-
-// The ions of every --ion, each of which may hold several separated by ';' or ','.
-std::vector<std::string> IonTexts(const std::vector<std::string>& given) {
-  std::vector<std::string> ions;
-  for (const std::string& text : given) {
-    std::string ion;
-    for (const char c : text + ";") {
-      if (c == ';' || c == ',') {
-        if (ion.find_first_not_of(' ') != std::string::npos) ions.push_back(ion);
-        ion.clear();
-      } else {
-        ion += c;
-      }
-    }
-  }
-  if (ions.empty()) ions.push_back("[M+H]+");
-  return ions;
-}
-
-// "0:40" -> 0 and 40 (',' or '.' as the decimal mark inside either number).
-std::optional<std::pair<double, double>> ReadRdbe(const std::string& text, std::string& error) {
-  const std::size_t colon = text.find(':');
-  const TNumberRange range = TNumberRange::From(-1000, 1000);
-  if (colon == std::string::npos) {
-    error = "--rdbe must be MIN:MAX, as in 0:40, not \"" + text + "\"";
-    return std::nullopt;
-  }
-  const TTypedValue low = ReadTypedValue(text.substr(0, colon), range);
-  const TTypedValue high = ReadTypedValue(text.substr(colon + 1), range);
-  if (!low || !high) {
-    error = "--rdbe: MIN and MAX " + (!low ? low.Problem : high.Problem);
-    return std::nullopt;
-  }
-  if (*low.Value > *high.Value) {
-    error = "--rdbe runs from " + FormatGeneral(*low.Value) + " down to " +
-            FormatGeneral(*high.Value) + ": write the smaller number first";
-    return std::nullopt;
-  }
-  return std::make_pair(*low.Value, *high.Value);
-}
 
 std::string CsvRow(const TFormulaCandidate& candidate) {
   std::string row = std::to_string(candidate.Rank) + "," + candidate.Formula + "," + candidate.Ion +
@@ -138,8 +99,8 @@ int RunFormula(const TFormulaOptions& options) {
     return ReportUsageError("formula",
                             "--limit must be a whole number, not " + FormatGeneral(options.Limit));
   std::string error;
-  const auto rdbe = ReadRdbe(options.Rdbe, error);
-  if (!rdbe) return ReportUsageError("formula", error);
+  const auto rdbe = ReadRdbeRange(options.Rdbe, error);
+  if (!rdbe) return ReportUsageError("formula", "--rdbe: " + error);
   std::optional<std::string> peakText;
   if (!options.Peaks.empty()) {
     std::ifstream file(options.Peaks, std::ios::binary);
@@ -159,13 +120,14 @@ int RunFormula(const TFormulaOptions& options) {
   if (!session) return kExitStartup;
 
   TFinderInput base;
-  base.Ions = IonTexts(options.Ions);
+  base.Ions.clear();
+  for (const std::string& text : options.Ions)
+    for (const std::string& ion : SplitIonTexts(text)) base.Ions.push_back(ion);
+  if (base.Ions.empty()) base.Ions = {"[M+H]+"};
   base.TolerancePpm = options.Tolerance;
   base.RdbeMin = rdbe->first;
   base.RdbeMax = rdbe->second;
-  base.Rules = options.Rules == "none"      ? TRuleSet::None
-               : options.Rules == "valence" ? TRuleSet::Valence
-                                            : TRuleSet::Golden;
+  base.Rules = ReadRuleSet(options.Rules).value_or(TRuleSet::Golden);
   base.Limit = static_cast<std::size_t>(options.Limit);
   base.Claim = options.Claim;
   if (!options.Resolution.empty()) base.ResolvingPower = ReadNumber(options.Resolution);

@@ -5,6 +5,7 @@
 
 #include "chem/abbreviations.h"
 #include "chem/nuclide.h"
+#include "formula/finder_input.h"
 
 namespace {
 
@@ -219,9 +220,7 @@ TJson FormulaJson(double mz, const TFinderInput& input, const TFinderResult& res
   json["mz"] = mz;
   json["tolerance_ppm"] = input.TolerancePpm;
   json["ions"] = input.Ions;
-  json["rules"] = input.Rules == TRuleSet::None      ? "none"
-                  : input.Rules == TRuleSet::Valence ? "valence"
-                                                     : "golden";
+  json["rules"] = RuleSetName(input.Rules);
   if (result.Refusal) {
     json["error"] = *result.Refusal;
     return json;

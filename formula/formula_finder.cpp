@@ -362,6 +362,19 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
   return result;
 }
 
+namespace {
+
+std::string DeltasText(const TIsotopeFit& fit) {
+  std::string text;
+  for (const TIsotopeDelta& delta : fit.Deltas) {
+    if (!text.empty()) text += ", ";
+    text += delta.Label + " " + FormatPpm(delta.Delta);
+  }
+  return text;
+}
+
+}  // namespace
+
 std::vector<std::string> TFinderResult::Lines(double tolerancePpm, double foundMz) const {
   std::vector<std::string> lines;
   if (Candidates.empty())
@@ -379,16 +392,40 @@ std::vector<std::string> TFinderResult::Lines(double tolerancePpm, double foundM
     line += "RDBE " + FormatGeneral(candidate.Rdbe);
     if (candidate.Isotopes) {
       PadText(line, 66, ' ');
-      line += "isotopes " + FormatFixed(candidate.Isotopes->Score, 1) + " (";
-      for (std::size_t i = 0; i < candidate.Isotopes->Deltas.size(); ++i) {
-        const TIsotopeDelta& delta = candidate.Isotopes->Deltas[i];
-        if (i > 0) line += ", ";
-        line += delta.Label + " " + FormatPpm(delta.Delta);
-      }
-      line += ")";
+      line += "isotopes " + FormatFixed(candidate.Isotopes->Score, 1) + " (" +
+              DeltasText(*candidate.Isotopes) + ")";
     }
     lines.push_back(line);
   }
   if (Claim) lines.push_back(Claim->Line);
   return lines;
+}
+
+std::vector<std::vector<std::string>> TFinderResult::TableRows() const {
+  const bool scored = !Candidates.empty() && Candidates.front().Isotopes.has_value();
+  std::vector<std::vector<std::string>> rows;
+  rows.push_back({"Rank", "Formula", "Ion", "m/z", "ppm", "RDBE"});
+  if (scored) {
+    rows.back().push_back("Isotopes");
+    rows.back().push_back("Deltas");
+  }
+  for (const TFormulaCandidate& candidate : Candidates) {
+    rows.push_back({std::to_string(candidate.Rank), candidate.Formula, candidate.Ion,
+                    FormatF4(candidate.Mz), FormatPpm(candidate.Ppm),
+                    FormatGeneral(candidate.Rdbe)});
+    if (scored) {
+      rows.back().push_back(candidate.Isotopes ? FormatFixed(candidate.Isotopes->Score, 1) : "");
+      rows.back().push_back(candidate.Isotopes ? DeltasText(*candidate.Isotopes) : "");
+    }
+  }
+  return rows;
+}
+
+std::string TFinderResult::TableText() const {
+  std::string text;
+  for (const auto& row : TableRows()) {
+    for (std::size_t i = 0; i < row.size(); ++i) text += (i > 0 ? "\t" : "") + row[i];
+    text += "\n";
+  }
+  return text;
 }

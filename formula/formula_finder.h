@@ -71,6 +71,13 @@ struct TFinderResult {
   // with " isotopes 97.2 (M+1 -0.31, M+2 +0.02)" when scored; "No formula within 5 ppm of
   // m/z 136.0757" when there is none. The user's decimal separator.
   std::vector<std::string> Lines(double tolerancePpm, double foundMz) const;
+
+  // The candidates as a table: the header ("Rank", "Formula", "Ion", "m/z", "ppm", "RDBE", and
+  // "Isotopes", "Deltas" when scored), then one row a candidate with the cells the lines show
+  // ("1", "C8H9NO", "[M+H]+", "136.0757", "+0.07", "5", "99.3", "M+1 +0.03, M+2 +0.02").
+  std::vector<std::vector<std::string>> TableRows() const;
+  // The table as text to paste into a spreadsheet: cells separated by tabs, rows by line ends.
+  std::string TableText() const;
 };
 
 // "+0.07": a ppm with two decimals and its sign ("0.00" without one).

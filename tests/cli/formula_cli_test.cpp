@@ -102,8 +102,10 @@ TEST(FormulaCli, RefusalsSayWhatIsWrong) {
     const char* Message;
   } cases[] = {
       {{"formula"}, 2, "zelmora-cli: MZ is required"},
-      {{"formula", "136.0757", "--rdbe", "40"}, 2, "--rdbe must be MIN:MAX"},
-      {{"formula", "136.0757", "--rdbe", "40:0"}, 2, "--rdbe runs from 40 down to 0"},
+      {{"formula", "136.0757", "--rdbe", "40"}, 2, "--rdbe: The RDBE range must be MIN:MAX"},
+      {{"formula", "136.0757", "--rdbe", "40:0"},
+       2,
+       "--rdbe: The RDBE range runs from 40 down to 0"},
       {{"formula", "136.0757", "--rules", "silver"}, 2, "--rules"},
       {{"formula", "136.0757", "--limit", "2.5"}, 2, "--limit must be a whole number"},
       {{"formula", "136.0757", "--tolerance", "0"}, 2, "--tolerance must be a number above 0"},
