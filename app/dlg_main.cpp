@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCollator>
 #include <QCoreApplication>
 #include <QFile>
@@ -41,6 +42,7 @@
 #include "app/clipboard.h"
 #include "app/colours.h"
 #include "app/dlg_add_mol.h"
+#include "app/dlg_formula.h"
 #include "app/dlg_mass.h"
 #include "app/fonts.h"
 #include "app/guarded.h"
@@ -243,6 +245,7 @@ void TdlgMain::CreateControls() {
 
   Bind(bbCalcl, &QPushButton::clicked, &TdlgMain::bbCalclClick);
   Bind(bbCalcMass, &QPushButton::clicked, &TdlgMain::bbCalcMassClick);
+  Bind(bbFindFormula, &QPushButton::clicked, &TdlgMain::bbFindFormulaClick);
   Bind(sbCopy, &QToolButton::clicked, &TdlgMain::sbCopyClick);
   Bind(bbAdd, &QPushButton::clicked, &TdlgMain::bbAddClick);
   Bind(pmiSelectall, &QAction::triggered, &TdlgMain::pmiSelectallClick);
@@ -476,6 +479,11 @@ void TdlgMain::CreateSolventList() {
 
   auto* closeRow = new QHBoxLayout;
   closeRow->setContentsMargins(8, 0, 4, 0);
+  bbFindFormula = Make<QPushButton>(Panel2, "bbFindFormula");
+  bbFindFormula->setText("Find Formula");
+  bbFindFormula->setToolTip("Formulas that explain a found m/z, with the rank of this formula");
+  bbFindFormula->setFixedHeight(25);
+  closeRow->addWidget(bbFindFormula);
   closeRow->addStretch(1);
   bbExit = Make<QPushButton>(Panel2, "bbExit");
   bbExit->setText("Close");
@@ -811,11 +819,42 @@ void TdlgMain::bbCalcMassClick() {
     ShowExceptionMessage(QString::fromStdString(*result.Fault));
     return;
   }
+  ShowPatternWindow(input, result);
+}
+
+void TdlgMain::ShowPatternWindow(const TMassInput& input, const TMassResult& result) {
   TdlgMass dlgMass(this);
   dlgMass.SetCommand(
       input, [this](const TMassInput& changed) { return CalculateMass(Atoms, changed, *Log); });
+  dlgMass.SetFormulaFinder(
+      [this](const QString& mz, const QString& ion) { OpenFormulaFinder(mz, ion); });
+  // A candidate's pattern opens with the ion and the found m/z it was found for.
+  if (!input.Spectrum.Ion.empty())
+    dlgMass.cbIon->setCurrentText(QString::fromStdString(input.Spectrum.Ion));
+  if (!input.Spectrum.Found.empty())
+    dlgMass.eFound->setText(QString::fromStdString(input.Spectrum.Found));
   dlgMass.ShowResult(result);
   dlgMass.exec();
+}
+
+void TdlgMain::bbFindFormulaClick() {
+  OpenFormulaFinder(QString(), QString());
+}
+
+void TdlgMain::OpenFormulaFinder(const QString& mz, const QString& ion) {
+  TdlgFormula dlgFormula(Atoms, this);
+  dlgFormula.SetFound(mz, ion);
+  dlgFormula.SetClaim(eEdit->text());
+  dlgFormula.SetPatternOpener([this](const QString& formula, const QString& candidateIon,
+                                     const QString& found) {
+    TMassInput input{formula.toStdString(), true, "0.5"};
+    input.Spectrum.Ion = candidateIon.toStdString();
+    input.Spectrum.Found = found.toStdString();
+    const TMassResult result = CalculateMass(Atoms, input, *Log);
+    if (result.HasPattern()) ShowPatternWindow(input, result);
+  });
+  if (!mz.trimmed().isEmpty()) dlgFormula.bbFindClick();
+  dlgFormula.exec();
 }
 
 void TdlgMain::URLLabel1OpenFailed() {

@@ -18,6 +18,7 @@
 #include "fit/solvate_advisor.h"
 #include "fit/solvent_search.h"
 #include "fit/solvents.h"
+#include "isotope/mass_command.h"
 #include "log/log.h"
 #include "log/log_place.h"
 
@@ -97,6 +98,7 @@ class TdlgMain : public QDialog {
   // The advice table above the memo, both below the inputs.
   QSplitter* Splitter2;
   TAdviceTable* AdviceTable;
+  QPushButton* bbFindFormula;  // "Find Formula": the formula finder, claiming eEdit's formula
   QFrame* Panel3;
   QPlainTextEdit* mMemo;
   QTableWidget* lvAdds;
@@ -159,6 +161,12 @@ class TdlgMain : public QDialog {
   void FormShow();
   void bbCalclClick();
   void bbCalcMassClick();
+  void bbFindFormulaClick();
+  // The formula finder with `mz` and `ion` filled in (either may be empty); its rows open
+  // pattern windows, and theirs the finder again.
+  void OpenFormulaFinder(const QString& mz, const QString& ion);
+  // A pattern window for a result that has a pattern, modal.
+  void ShowPatternWindow(const TMassInput& input, const TMassResult& result);
   void pmiSelectallClick();
   void pmiSelectNoneClick();
   void pmiInvertClick();

@@ -239,6 +239,18 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
 
   auto* closeRow = new QHBoxLayout;
   closeRow->setContentsMargins(4, 4, 18, 4);
+  bbFindFormula = new QPushButton("Find Formula", this);
+  bbFindFormula->setObjectName("bbFindFormula");
+  bbFindFormula->setAutoDefault(false);
+  bbFindFormula->setEnabled(false);
+  bbFindFormula->setFixedHeight(25);
+  bbFindFormula->setToolTip("Formulas that explain the found m/z as this ion");
+  closeRow->addWidget(bbFindFormula);
+  connect(bbFindFormula, &QPushButton::clicked, this, [this] {
+    Guarded([&] {
+      if (FormulaFinder_) FormulaFinder_(eFound->text(), cbIon->currentText());
+    });
+  });
   closeRow->addStretch(1);
   bbClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", this);
   bbClose->setObjectName("bbClose");
@@ -415,6 +427,12 @@ void TdlgMass::hideEvent(QHideEvent* event) {
 void TdlgMass::SetCommand(const TMassInput& input, TMassCommand command) {
   Input_ = input;
   Command_ = std::move(command);
+}
+
+void TdlgMass::SetFormulaFinder(
+    std::function<void(const QString& mz, const QString& ion)> finder) {
+  FormulaFinder_ = std::move(finder);
+  bbFindFormula->setEnabled(FormulaFinder_ != nullptr);
 }
 
 void TdlgMass::ShowResult(const TMassResult& result) {

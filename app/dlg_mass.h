@@ -82,6 +82,9 @@ class TdlgMass : public QDialog {
   // The input the pattern was calculated from and the command that calculates it: the ion,
   // found m/z and profile controls run it again with `input` and their own values.
   void SetCommand(const TMassInput& input, TMassCommand command);
+  // What "Find Formula" opens with the found m/z and the ion; without it the button stays
+  // disabled.
+  void SetFormulaFinder(std::function<void(const QString& mz, const QString& ion)> finder);
   // Shows a result that has a pattern: the title (the formula and the ion), the table (the
   // molecule's masses, then the command's lines), the sticks, the profile, the mass axis ("mass" or
   // "m/z") and its range, the ppm.
@@ -113,6 +116,7 @@ class TdlgMass : public QDialog {
   TNumberField* ePpm;    // the tolerance of the found m/z, ppm
   QComboBox* cbSource;
   QPushButton* bbCopyHrms;
+  QPushButton* bbFindFormula;
   QLabel* lStatus;
   QMenu* pmPattern;
   QSplitter* Splitter1;
@@ -151,4 +155,5 @@ class TdlgMass : public QDialog {
   QString StatusText_;
   bool StatusRefusal_ = false;
   int NoteNumber_ = 0;
+  std::function<void(const QString&, const QString&)> FormulaFinder_;
 };
