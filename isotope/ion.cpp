@@ -270,11 +270,13 @@ double MassToCharge(double mass, int charge) {
 THrmsReport HrmsReport(const TIon& ion, const std::string& formula, double calculated, double found,
                        const THrmsSettings& settings) {
   THrmsReport report;
+  report.Found = found;
   report.Ppm = (found - calculated) / calculated * 1e6;
   report.Within = std::abs(report.Ppm) <= settings.TolerancePpm;
   report.Line = "Found m/z: " + FormatF4(found) + "; error: " + FormatF2(report.Ppm) + " ppm, " +
                 (report.Within ? "within " : "not within ") + FormatGeneral(settings.TolerancePpm) +
                 " ppm";
+  report.Marker = FormatF4(found) + " (" + FormatF2(report.Ppm) + " ppm)";
   report.Sentence = "HRMS (" + settings.Source + ") m/z: " + ion.WrittenText() + " Calcd for " +
                     formula + " " + FormatFixedWithPoint(calculated, 4) + "; Found " +
                     FormatFixedWithPoint(found, 4) + ".";

@@ -87,12 +87,15 @@ struct THrmsSettings {
 };
 
 struct THrmsReport {
+  double Found = 0.0;   // the found m/z
   double Ppm = 0.0;     // (found − calculated) / calculated × 10^6, against the unrounded m/z
   bool Within = false;  // |Ppm| ≤ the tolerance
   // "Found m/z: 136.0760; error: 2.28 ppm, within 5 ppm" (or "not within 5 ppm"): the found
   // value in "0.0000", the error in "0.00", the tolerance in the general format, all with the
   // user's decimal separator.
   std::string Line;
+  // The found m/z as a chart marks it: "136.0760 (2.28 ppm)", the user's decimal separator.
+  std::string Marker;
   // "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.": the source, the
   // written ion, the ion's Hill formula without charge, the calculated and found m/z with four
   // decimals and always a decimal point, as journals print them.

@@ -130,8 +130,11 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
       result.Lines.push_back(line + FormatF4(point.Intensity));
     }
   }
-  result.AxisMax = heaviest + 10;
-  result.AxisMin = lightest - 10;
+  const double threshold = result.CombineThreshold.value_or(0.5);
+  const int charges = std::max(1, std::abs(result.Spectrum.Ion.Charge));
+  const double margin = std::max(threshold / charges, kAxisMarginFraction * (heaviest - lightest));
+  result.AxisMax = heaviest + margin;
+  result.AxisMin = lightest - margin;
   result.Peaks = std::move(peaks);
   CheckFloatFaults();
 }
@@ -194,6 +197,24 @@ std::vector<std::string> TMassResult::WindowLines() const {
   const std::vector<std::string> table = TableLines();
   lines.insert(lines.end(), table.begin(), table.end());
   return lines;
+}
+
+std::vector<std::string> TMassResult::TabSeparatedLines() const {
+  // The table's lines are "Name: value", or two columns padded with blanks.
+  std::vector<std::string> rows;
+  for (const std::string& line : TableLines()) {
+    const std::size_t colon = line.find(": ");
+    const std::size_t blank = line.find(' ');
+    const std::size_t next = line.find_first_not_of(' ', blank);
+    if (colon != std::string::npos) {
+      rows.push_back(line.substr(0, colon) + "\t" + line.substr(colon + 2));
+    } else if (next != std::string::npos) {
+      rows.push_back(line.substr(0, blank) + "\t" + line.substr(next));
+    } else {
+      rows.push_back(line);
+    }
+  }
+  return rows;
 }
 
 std::vector<std::string> MassCsvLines(const TMassResult& result) {

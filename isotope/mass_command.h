@@ -38,6 +38,8 @@ inline constexpr double kMinCombineThreshold = 0.01;
 // Every element count must be a whole number in this range.
 inline constexpr int kMinElementCount = 1;
 inline constexpr int kMaxElementCount = 32767;
+// The mass axis reaches this fraction of the bars' span beyond them, at least.
+inline constexpr double kAxisMarginFraction = 0.05;
 // At most this many peaks get a table line, and this many a bar.
 inline constexpr std::size_t kMaxTablePeaks = 101;
 inline constexpr std::size_t kMaxChartPeaks = 5000;
@@ -64,7 +66,9 @@ struct TMassResult {
   std::vector<std::string> Lines;
   // The bars, most intense first, at most 5000.
   std::vector<TChartPoint> Points;
-  // The bottom axis: 10 Da beyond the lightest and the heaviest bar.
+  // The bottom axis: the bars' span with a margin either side of the larger of one combining
+  // threshold (0.5 Da when not combining; for an ion in m/z, the threshold per charge) and
+  // kAxisMarginFraction of the span. C8H9NO at 0.5 Da: 134.5684 to 139.5759.
   double AxisMin = 0.0;
   double AxisMax = 0.0;
   // Every peak after combining, most intense first, Intensity relative to the first (100);
@@ -91,6 +95,10 @@ struct TMassResult {
   std::vector<std::string> TableLines() const;
   // The window's memo: Notes, then TableLines.
   std::vector<std::string> WindowLines() const;
+  // TableLines as tab-separated text, for a spreadsheet: each "Name: value" line as name, tab,
+  // value ("Monoisotopic Mass\t135.0684", "Threshold %\t0.001"), then "Mass\t%" and one
+  // "mass\tintensity" row per table line ("135.0684\t100.0000"), the user's decimal separator.
+  std::vector<std::string> TabSeparatedLines() const;
 
   // True when there is a pattern to show.
   bool HasPattern() const { return !MainMemoLine && !Fault; }

@@ -59,6 +59,7 @@ std::optional<TMolecularMasses> MolecularMasses(const TComposition& molecule, co
       masses.MeanMz = MassToCharge(*ionMean, ion.Charge);
     }
   }
+  masses.Formula = HillFormula(molecule);
   masses.IonFormula = HillFormula(*ionAtoms);
   if (masses.Monoisotopic)
     if (const auto ionMass = MonoisotopicMass(*ionAtoms, atoms))

@@ -32,6 +32,8 @@ struct TMolecularMasses {
   std::optional<double> Mean;
   // The same for the ion's isotope distribution, as m/z; Mean itself for the neutral molecule.
   std::optional<double> MeanMz;
+  // The molecule's Hill formula: "C8H9NO".
+  std::string Formula;
   // The ion's composition (M itself for the neutral molecule) and its Hill formula.
   TComposition IonAtoms;
   std::string IonFormula;

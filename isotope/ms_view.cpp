@@ -1,5 +1,7 @@
 #include "isotope/ms_view.h"
 
+#include <cstdlib>
+
 #include "chem/numbers.h"
 
 namespace {
@@ -88,10 +90,12 @@ void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, cons
   if (input.Profile) {
     const double power = ReadTypedNumber(input.ResolvingPower);
     if (power >= kMinResolvingPower && power <= kMaxResolvingPower) {
-      if (std::optional<std::vector<TProfilePoint>> profile = Profile(fine, power))
+      if (std::optional<std::vector<TProfilePoint>> profile = Profile(fine, power)) {
         result.Profile = std::move(*profile);
-      else
+        result.ResolvingPower = power;
+      } else {
         result.ProfileRefusal = kProfileTooLarge;
+      }
     } else {
       result.ProfileRefusal = "The resolving power must be a number from " +
                               FormatGeneral(kMinResolvingPower) + " to " +
@@ -102,6 +106,22 @@ void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, cons
 
 std::vector<std::string> SpectrumLines(const TSpectrumResult& result) {
   return MolecularMassLines(result.Masses, result.Ion);
+}
+
+std::string ChartTitle(const TSpectrumResult& result) {
+  std::string title = result.Masses.Formula;
+  if (!result.Ion.Neutral()) title += ", " + result.Ion.WrittenText();
+  if (result.ResolvingPower) title += ", R = " + FormatGeneral(*result.ResolvingPower);
+  return title;
+}
+
+std::string PatternFileStem(const TSpectrumResult& result) {
+  const TIon& ion = result.Ion;
+  if (ion.Neutral()) return result.Masses.Formula;
+  // The typed text "[M+2H]2+" holds the inside of the brackets as a file name wants it.
+  const std::string text = ion.Text();
+  return result.Masses.Formula + "_" + text.substr(1, text.find(']') - 1) + "_" +
+         std::to_string(std::abs(ion.Charge)) + (ion.Charge > 0 ? "+" : "-");
 }
 
 std::vector<std::string> ProfileCsvLines(const std::vector<TProfilePoint>& profile) {

@@ -61,6 +61,8 @@ struct TSpectrumResult {
   // number from 100 to 10000000, not 50".
   std::vector<TProfilePoint> Profile;
   std::optional<std::string> ProfileRefusal;
+  // The resolving power the profile was drawn at; none without a profile.
+  std::optional<double> ResolvingPower;
   // The chart's mass axis: "mass" for the molecule, "m/z" for an ion.
   std::string MassAxisTitle = "mass";
 };
@@ -89,6 +91,16 @@ void FinishSpectrum(const TSpectrumInput& input, const TPeakList& combined, cons
 // The lines above the "Threshold %: " line (MolecularMassLines): the monoisotopic mass or
 // m/z, the average and mean masses, and for an ion its average and mean m/z.
 std::vector<std::string> SpectrumLines(const TSpectrumResult& result);
+
+// The chart's title: the molecule's Hill formula, the ion as papers write it, and the resolving
+// power of a profile: "C8H9NO", "C8H9NO, [M + H]+", "C8H9NO, [M + H]+, R = 10000".
+std::string ChartTitle(const TSpectrumResult& result);
+
+// A file name for the pattern, without its suffix: the molecule's Hill formula, and for an ion
+// the ion without its brackets and its charge, each after an underscore: "C8H9NO",
+// "C8H9NO_M+H_1+", "C8H9NO_M-H_1-", "C8H9NO_M+2H_2+", "C16H18N2O2_2M+Na_1+" (never a character
+// that a file system refuses).
+std::string PatternFileStem(const TSpectrumResult& result);
 
 // The profile as "mz,intensity" rows after that header row, with six decimals and '.' as the
 // decimal point, as the peaks' rows.

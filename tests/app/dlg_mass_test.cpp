@@ -64,7 +64,8 @@ QStringList CliMass(const std::string& formula) {
 }
 
 TEST_F(CalculateMassTest, OneIsotopeGivesOnePeakAtTheSumOfItsMasses) {
-  // Fluorine has the one isotope 18.998403 Da: F2 is one peak at 37.9968 Da, 10 Da either side.
+  // Fluorine has the one isotope 18.998403 Da: F2 is one peak at 37.9968 Da, the threshold of
+  // 0.5 Da either side.
   bool opened = false;
   AnswerModal<TdlgMass>([&](TdlgMass* window) {
     opened = true;
@@ -78,8 +79,8 @@ TEST_F(CalculateMassTest, OneIsotopeGivesOnePeakAtTheSumOfItsMasses) {
     ASSERT_EQ(window->Series1->count(), 1);
     EXPECT_NEAR(window->Series1->at(0).x(), 37.99681, 1e-4);
     EXPECT_DOUBLE_EQ(window->Series1->at(0).y(), 100.0);
-    EXPECT_NEAR(window->BottomAxis->min(), 27.99681, 1e-4);
-    EXPECT_NEAR(window->BottomAxis->max(), 47.99681, 1e-4);
+    EXPECT_NEAR(window->BottomAxis->min(), 37.49681, 1e-4);
+    EXPECT_NEAR(window->BottomAxis->max(), 38.49681, 1e-4);
     EXPECT_EQ(window->LeftAxis->min(), 0.0);
     EXPECT_EQ(window->LeftAxis->max(), 110.0);
     window->reject();

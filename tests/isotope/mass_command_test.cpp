@@ -45,8 +45,9 @@ TEST_F(MassCommandTest, OneIsotopeOfAbundanceOneGivesOneBarAtNTimesItsMass) {
   ASSERT_EQ(result.Points.size(), 1u);
   EXPECT_EQ(result.Points[0].Mass, 95.0);
   EXPECT_EQ(result.Points[0].Intensity, 100.0);
-  EXPECT_EQ(result.AxisMin, 85.0);
-  EXPECT_EQ(result.AxisMax, 105.0);
+  // One threshold either side of the one bar: 5 % of no span is less.
+  EXPECT_EQ(result.AxisMin, 94.5);
+  EXPECT_EQ(result.AxisMax, 95.5);
 }
 
 TEST_F(MassCommandTest, RefusedFormulasGiveOneMainMemoLineAndNothingElse) {
@@ -100,7 +101,9 @@ TEST_F(MassCommandTest, RefusedFormulasGiveOneMainMemoLineAndNothingElse) {
 // P, Q and R combine into eight peaks: 60.000, 61.000, 61.004, 61.013, 62.004, 62.013,
 // 62.017 and 63.017 Da, with probabilities from 0.6·0.7·0.8 down to 0.4·0.3·0.2. A group
 // stands at the mean of its members weighted by probability: at 0.02 Da, 61.013 (0.084),
-// 61.004 (0.144) and 61.000 (0.224) give 61.0037.
+// 61.004 (0.144) and 61.000 (0.224) give 61.0037. The mass axis reaches beyond the bars by
+// one threshold or 5 % of their span, whichever is more: 5 % of 60 to 63.017 is 0.15085 Da,
+// more than 0.01 and 0.02 Da and less than 0.5 Da (which serves when peaks are not combined).
 TEST_F(MassCommandTest, TheThresholdTextDecidesWhichPeaksAreCombined) {
   const std::vector<std::string> at0_01{"60.0000       100.0000", "61.0073       67.8571",
                                         "61.0000       66.6667",  "62.0040       28.5714",
@@ -111,30 +114,32 @@ TEST_F(MassCommandTest, TheThresholdTextDecidesWhichPeaksAreCombined) {
     bool UseCombine;
     const char* Threshold;
     std::vector<std::string> Peaks;
+    double AxisMin, AxisMax;
   } cases[] = {
-      {true, "0", at0_01},
-      {true, "-3", at0_01},
-      {true, "abc", at0_01},
-      {true, "", at0_01},
-      {true, "0.01", at0_01},
-      {true, "0.02", at0_02},
-      {true, "0.5", at0_02},
-      {true, "2.5x", {"61.3611       100.0000", "60.0000       50.6024"}},
+      {true, "0", at0_01, 59.84915, 63.16785},
+      {true, "-3", at0_01, 59.84915, 63.16785},
+      {true, "abc", at0_01, 59.84915, 63.16785},
+      {true, "", at0_01, 59.84915, 63.16785},
+      {true, "0.01", at0_01, 59.84915, 63.16785},
+      {true, "0.02", at0_02, 59.84915, 63.16785},
+      {true, "0.5", at0_02, 59.5, 63.517},
+      // 60 and 61.3611446, 2.5 Da either side
+      {true, "2.5x", {"61.3611       100.0000", "60.0000       50.6024"}, 57.5, 63.8611446},
       {false,
        "2.5x",
        {"60.0000       100.0000", "61.0000       66.6667", "61.0040       42.8571",
         "62.0040       28.5714", "61.0130       25.0000", "62.0130       16.6667",
-        "62.0170       10.7143", "63.0170       7.1429"}},
+        "62.0170       10.7143", "63.0170       7.1429"},
+       59.5,
+       63.517},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.UseCombine ? "combined at " : "not combined, ") + c.Threshold);
     const TMassResult result = Run("PQR", c.UseCombine, c.Threshold);
     EXPECT_EQ(result.Lines, WithHeader("0.001", c.Peaks));
     ASSERT_EQ(result.Points.size(), c.Peaks.size());
-    EXPECT_EQ(result.AxisMin, 50.0);
-    double heaviest = 0;
-    for (const TChartPoint& point : result.Points) heaviest = std::max(heaviest, point.Mass);
-    EXPECT_EQ(result.AxisMax, heaviest + 10);
+    EXPECT_NEAR(result.AxisMin, c.AxisMin, 1e-7);
+    EXPECT_NEAR(result.AxisMax, c.AxisMax, 1e-7);
   }
   // The user's decimal separator serves beside '.': under a comma, "0,02" is 0.02 Da.
   SetDecimalSeparator(',');
@@ -177,8 +182,10 @@ TEST_F(MassCommandTest, TheTableStopsAt101PeaksAndTheChartAt5000) {
     lightest = std::min(lightest, result.Points[i].Mass);
     heaviest = std::max(heaviest, result.Points[i].Mass);
   }
-  EXPECT_EQ(result.AxisMin, lightest - 10);
-  EXPECT_EQ(result.AxisMax, heaviest + 10);
+  // Not combined: 0.5 Da or 5 % of the span of the bars drawn.
+  const double margin = std::max(0.5, (heaviest - lightest) * 0.05);
+  EXPECT_DOUBLE_EQ(result.AxisMin, lightest - margin);
+  EXPECT_DOUBLE_EQ(result.AxisMax, heaviest + margin);
   std::string last = FormatF4(result.Points[100].Mass);
   PadText(last, 14, ' ');
   EXPECT_EQ(result.Lines.back(), last + FormatF4(result.Points[100].Intensity));
@@ -340,6 +347,19 @@ TEST_F(MassCommandTest, SmallMoleculesMatchTheBruteForceConvolutionOfTheirAtoms)
       EXPECT_NEAR(static_cast<double>(peak.Intensity / expected), 1.0, 1e-9);
     }
   }
+}
+
+// The table as a spreadsheet takes it: one tab between name and value, mass and intensity.
+TEST_F(MassCommandTest, TheTableAsTabSeparatedText) {
+  const TMassResult result = Run("PQR", true, "2.5");
+  EXPECT_EQ(result.TabSeparatedLines(),
+            (std::vector<std::string>{"Monoisotopic Mass\t60.0000", "Average Mass\t60.9",
+                                      "Mean Mass (pattern)\t60.9038", "Threshold %\t0.001",
+                                      "Mass\t%", "61.3611\t100.0000", "60.0000\t50.6024"}));
+  SetDecimalSeparator(',');
+  const TMassResult comma = Run("PQR", true, "2.5");
+  SetDecimalSeparator('.');
+  EXPECT_EQ(comma.TabSeparatedLines().back(), "60,0000\t50,6024");
 }
 
 }  // namespace

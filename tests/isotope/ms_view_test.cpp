@@ -40,6 +40,11 @@ double WeightedMean(const TPeakList& peaks) {
   return static_cast<double>(weighted / total);
 }
 
+const TIsotopePeak& Heaviest(const TPeakList& peaks) {
+  return *std::max_element(peaks.begin(), peaks.end(),
+                           [](const auto& a, const auto& b) { return a.Mass < b.Mass; });
+}
+
 const TIsotopePeak& Lightest(const TPeakList& peaks) {
   return *std::min_element(peaks.begin(), peaks.end(),
                            [](const auto& a, const auto& b) { return a.Mass < b.Mass; });
@@ -76,7 +81,12 @@ TEST_F(MsViewTest, TheIonsPatternIsItsFormulasAtMassToCharge) {
     }
     EXPECT_NEAR(static_cast<double>(Lightest(ion.Peaks).Mass), c.MonoisotopicMz, 2e-5);
     EXPECT_NEAR(*ion.Spectrum.Masses.MonoisotopicMz, c.MonoisotopicMz, 2e-5);
-    EXPECT_NEAR(ion.AxisMin, static_cast<double>(Lightest(ion.Peaks).Mass) - 10, 1e-9);
+    // The axis in m/z: the 0.5 Da threshold per charge is the margin, or 5 % of the span.
+    const double span = static_cast<double>(Heaviest(ion.Peaks).Mass - Lightest(ion.Peaks).Mass);
+    EXPECT_NEAR(ion.AxisMin,
+                static_cast<double>(Lightest(ion.Peaks).Mass) -
+                    std::max(0.5 / std::abs(c.Charge), 0.05 * span),
+                1e-9);
   }
   // A doubly charged ion's isotope peaks stand half a unit apart: 13C − 12C = 1.00335 Da.
   const TMassResult doubly = Run("C8H9NO", Ion("[M+2H]2+"));
@@ -336,6 +346,36 @@ TEST_F(MsViewTest, ALabelledAtomIsOneIsotopeOfThePattern) {
               6 * 13.00335483534 + 12 * 1.0078250319 + 6 * 15.9949146193, 1e-6);
   EXPECT_NEAR(static_cast<double>(byMass[1].Intensity / byMass[0].Intensity),
               12 * 0.0115 / 99.9885 + 6 * 0.038 / 99.757, 1e-9);
+}
+
+// What a figure of the pattern is named after: the title names the formula, the ion and R; the
+// file name holds nothing a file system refuses.
+TEST_F(MsViewTest, TitleAndFileNameOfTheFigure) {
+  const struct {
+    const char* Formula;
+    const char* Ion;
+    bool Profile;
+    const char* Title;
+    const char* Stem;
+  } cases[] = {
+      {"C8H9NO", "", false, "C8H9NO", "C8H9NO"},
+      {"ONC8H9", "[M+H]+", false, "C8H9NO, [M + H]+", "C8H9NO_M+H_1+"},
+      {"C8H9NO", "[M-H]-", true, "C8H9NO, [M \xE2\x88\x92 H]\xE2\x88\x92, R = 10000",
+       "C8H9NO_M-H_1-"},
+      {"C8H9NO", "[M+2H]2+", false, "C8H9NO, [M + 2H]2+", "C8H9NO_M+2H_2+"},
+      {"C8H9NO", "[2M+Na]+", false, "C8H9NO, [2M + Na]+", "C8H9NO_2M+Na_1+"},
+      {"C8H9NO", "[M+H-H2O]+", false, "C8H9NO, [M + H \xE2\x88\x92 H2O]+", "C8H9NO_M+H-H2O_1+"},
+      {"C8H9NO", "[M]+.", false, "C8H9NO, [M]+\xE2\x80\xA2", "C8H9NO_M_1+"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Formula) + " " + c.Ion);
+    TSpectrumInput spectrum = Ion(c.Ion);
+    spectrum.Profile = c.Profile;
+    const TMassResult result = Run(c.Formula, spectrum);
+    ASSERT_TRUE(result.HasPattern());
+    EXPECT_EQ(ChartTitle(result.Spectrum), c.Title);
+    EXPECT_EQ(PatternFileStem(result.Spectrum), c.Stem);
+  }
 }
 
 }  // namespace

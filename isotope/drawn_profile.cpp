@@ -1,0 +1,33 @@
+#include "isotope/drawn_profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<TProfilePoint> DrawnProfile(const std::vector<TProfilePoint>& profile, double from,
+                                        double to, int columns) {
+  std::vector<TProfilePoint> drawn;
+  if (profile.empty() || columns < 1 || !(to > from)) return drawn;
+  const auto byMass = [](const TProfilePoint& point, double mass) { return point.Mass < mass; };
+  auto first = std::lower_bound(profile.begin(), profile.end(), from, byMass);
+  auto last = std::lower_bound(first, profile.end(), to, byMass);
+  if (first != profile.begin()) --first;
+  if (last != profile.end()) ++last;
+  const double width = (to - from) / columns;
+  auto begin = first;
+  while (begin != last) {
+    // The samples of one column: those whose column number equals the first one's.
+    const double column = std::floor((begin->Mass - from) / width);
+    auto end = begin;
+    while (end != last && std::floor((end->Mass - from) / width) == column) ++end;
+    if (end - begin <= 2) {
+      drawn.insert(drawn.end(), begin, end);
+    } else {
+      const auto [low, high] = std::minmax_element(
+          begin, end, [](const auto& a, const auto& b) { return a.Intensity < b.Intensity; });
+      drawn.push_back(low < high ? *low : *high);
+      drawn.push_back(low < high ? *high : *low);
+    }
+    begin = end;
+  }
+  return drawn;
+}
