@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,6 +38,7 @@
 
 #include "app/clipboard.h"
 #include "app/colours.h"
+#include "app/figure_export.h"
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/message_boxes.h"
@@ -46,33 +48,6 @@
 #include "chem/numbers.h"
 
 namespace {
-
-// Ticks at round numbers (1, 2 or 5 times a power of ten, at most eight over the range), kept so
-// when a zoom changes the range. The labels are fixed-point with the decimals the step has, so
-// ticks 0.05 Da apart near 44 kDa read 44289.45, 44289.50, ... and 2.4 MDa reads 2427070.
-void KeepRoundTicks(QValueAxis* axis) {
-  const auto place = [axis](qreal minimum, qreal maximum) {
-    const qreal range = maximum - minimum;
-    if (!(range > 0.0)) return;
-    const qreal rough = range / 8.0;
-    const int exponent = static_cast<int>(std::floor(std::log10(rough)));
-    const qreal power = std::pow(10.0, exponent);
-    qreal step = power;
-    int decimals = std::max(0, -exponent);
-    for (const qreal factor : {2.0, 5.0, 10.0}) {
-      if (step < rough) {
-        step = factor * power;
-        if (factor == 10.0) decimals = std::max(0, -exponent - 1);
-      }
-    }
-    axis->setTickAnchor(0.0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-  };
-  axis->setTickType(QValueAxis::TicksDynamic);
-  QObject::connect(axis, &QValueAxis::rangeChanged, axis, place);
-  place(axis->min(), axis->max());
-}
 
 // "Isotope Pattern - C8H9NO", and with an ion "Isotope Pattern - C8H9NO, [M+H]+".
 QString PatternTitle(const std::string& formula, const TMassResult& result) {
@@ -89,58 +64,6 @@ QString PatternTitle(const std::string& formula, const TMassResult& result) {
 constexpr int kNoteMilliseconds = 6000;
 
 }  // namespace
-
-TPatternChart::TPatternChart(QWidget* parent) : QChartView(parent) {
-  setRubberBand(QChartView::RectangleRubberBand);
-  // The sticks are drawn over the whole plot; a partial update would leave parts of old ones.
-  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-}
-
-void TPatternChart::SetSticks(const QList<QPointF>& peaks, QAbstractSeries* series) {
-  Sticks_ = peaks;
-  StickSeries_ = series;
-  viewport()->update();
-}
-
-void TPatternChart::mouseDoubleClickEvent(QMouseEvent* event) {
-  event->accept();
-  Guarded([this] { Q_EMIT undoZoomRequested(); });
-}
-
-void TPatternChart::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    event->accept();
-    return;
-  }
-  QChartView::mousePressEvent(event);
-}
-
-void TPatternChart::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    event->accept();
-    Guarded([this] { Q_EMIT undoZoomRequested(); });
-    return;
-  }
-  QChartView::mouseReleaseEvent(event);
-}
-
-void TPatternChart::drawForeground(QPainter* painter, const QRectF& rect) {
-  QChartView::drawForeground(painter, rect);
-  if (StickSeries_ == nullptr || Sticks_.isEmpty()) return;
-  QChart* plot = chart();
-  painter->save();
-  painter->setClipRect(plot->mapRectToScene(plot->plotArea()));
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(Qt::black, 1);
-  pen.setCosmetic(true);
-  painter->setPen(pen);
-  for (const QPointF& peak : Sticks_) {
-    const QPointF base = plot->mapToScene(plot->mapToPosition({peak.x(), 0.0}, StickSeries_));
-    const QPointF top = plot->mapToScene(plot->mapToPosition(peak, StickSeries_));
-    painter->drawLine(base, top);
-  }
-  painter->restore();
-}
 
 TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgMass");
@@ -162,50 +85,14 @@ TdlgMass::TdlgMass(QWidget* parent) : QDialog(parent) {
 
   cChart = new TPatternChart(Splitter1);
   cChart->setObjectName("cChart");
+  // In the window the chart sits in a raised panel; its pictures have no frame.
   cChart->setFrameStyle(QFrame::Panel | QFrame::Raised);
   cChart->setLineWidth(2);
   cChart->setBackgroundBrush(QColor(192, 192, 192));
-  QChart* chart = cChart->chart();
-  chart->setFont(FormFont());
-  chart->legend()->hide();
-  chart->setTitle(QString());
-  chart->setBackgroundBrush(Qt::white);
-  chart->setBackgroundRoundness(0);
-  chart->setPlotAreaBackgroundBrush(Qt::white);
-  chart->setPlotAreaBackgroundVisible(true);
-  chart->setMargins(QMargins(0, 5, 5, 0));
-  chart->setAnimationOptions(QChart::NoAnimation);
-
-  // The series holds the tops of the peaks and gives the axes their place; the chart view
-  // draws the sticks.
-  Series1 = new QLineSeries(chart);
-  Series1->setObjectName("Series1");
-  Series1->setPen(Qt::NoPen);
-  Series1->setPointsVisible(false);
-  chart->addSeries(Series1);
-  BottomAxis = new QValueAxis(chart);
-  BottomAxis->setObjectName("BottomAxis");
-  BottomAxis->setTitleText("mass");
-  BottomAxis->setRange(0, 5);
-  LeftAxis = new QValueAxis(chart);
-  LeftAxis->setObjectName("LeftAxis");
-  LeftAxis->setTitleText("%");
-  LeftAxis->setRange(0, 110);
-  for (QValueAxis* axis : {BottomAxis, LeftAxis}) {
-    axis->setLabelsFont(FormFont());
-    axis->setTitleFont(FormFont());
-    KeepRoundTicks(axis);
-  }
-  chart->addAxis(BottomAxis, Qt::AlignBottom);
-  chart->addAxis(LeftAxis, Qt::AlignLeft);
-  Series1->attachAxis(BottomAxis);
-  Series1->attachAxis(LeftAxis);
-  Series2 = new QLineSeries(chart);
-  Series2->setObjectName("Series2");
-  Series2->setPen(QPen(QColor(0, 0, 160), 1));
-  chart->addSeries(Series2);
-  Series2->attachAxis(BottomAxis);
-  Series2->attachAxis(LeftAxis);
+  Series1 = cChart->Series1;
+  Series2 = cChart->Series2;
+  BottomAxis = cChart->BottomAxis;
+  LeftAxis = cChart->LeftAxis;
 
   Panel1 = new QFrame(Splitter1);
   Panel1->setObjectName("Panel1");
@@ -364,22 +251,30 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   bind(eResolution, &QLineEdit::editingFinished, &TdlgMass::Recalculate);
   connect(pmiSavePng, &QAction::triggered, this, [this] {
     Guarded([&] {
-      SaveAs("Save the chart as PNG", "PNG pictures (*.png)", "png", &TdlgMass::SaveChartPng);
+      SaveAs("Save the chart as PNG", "PNG pictures (*.png)", "png",
+             [this](const QString& name, const TFigureSize& size) {
+               return SaveChartPng(name, size);
+             });
     });
   });
   connect(pmiSaveSvg, &QAction::triggered, this, [this] {
     Guarded([&] {
-      SaveAs("Save the chart as SVG", "SVG drawings (*.svg)", "svg", &TdlgMass::SaveChartSvg);
+      SaveAs("Save the chart as SVG", "SVG drawings (*.svg)", "svg",
+             [this](const QString& name, const TFigureSize& size) {
+               return SaveChartSvg(name, size);
+             });
     });
   });
   connect(pmiSaveCsv, &QAction::triggered, this, [this] {
     Guarded([&] {
-      SaveAs("Save the peaks as CSV", "CSV tables (*.csv)", "csv", &TdlgMass::SavePeaksCsv);
+      SaveAs(ProfileShown() ? "Save the profile as CSV" : "Save the peaks as CSV",
+             "CSV tables (*.csv)", "csv",
+             [this](const QString& name, const TFigureSize&) { return SaveCsv(name); });
     });
   });
   connect(pmiCopyTable, &QAction::triggered, this, [this] {
     Guarded([&] {
-      QApplication::clipboard()->setText(mMemo->toPlainText());
+      QApplication::clipboard()->setText(TabLines_.join('\n') + '\n');
       ShowCopied("Copied the table");
     });
   });
@@ -442,20 +337,34 @@ void TdlgMass::ShowResult(const TMassResult& result) {
   for (const TChartPoint& point : result.Points) peaks.append({point.Mass, point.Intensity});
   QStringList lines;
   for (const std::string& line : result.WindowLines()) lines.append(QString::fromStdString(line));
-  cChart->chart()->zoomReset();
-  ShowPattern(lines.join('\n'), peaks, result.AxisMin, result.AxisMax);
-  BottomAxis->setTitleText(QString::fromStdString(result.Spectrum.MassAxisTitle));
-
-  QList<QPointF> profile;
-  profile.reserve(static_cast<qsizetype>(result.Spectrum.Profile.size()));
-  for (const TProfilePoint& point : result.Spectrum.Profile)
-    profile.append({point.Mass, point.Intensity});
-  Series2->replace(profile);
-
-  CsvLines_.clear();
-  for (const std::string& line : MassCsvLines(result))
-    CsvLines_.append(QString::fromStdString(line));
+  mMemo->setPlainText(lines.join('\n'));
   const TSpectrumResult& spectrum = result.Spectrum;
+  TPatternFigure figure;
+  figure.Sticks = peaks;
+  figure.Profile = spectrum.Profile;
+  figure.AxisMin = result.AxisMin;
+  figure.AxisMax = result.AxisMax;
+  figure.AxisTitle = QString::fromStdString(spectrum.MassAxisTitle);
+  figure.Title = QString::fromStdString(ChartTitle(spectrum));
+  if (spectrum.Hrms) {
+    figure.Found = spectrum.Hrms->Found;
+    figure.FoundText = QString::fromStdString(spectrum.Hrms->Marker);
+    figure.FoundWithin = spectrum.Hrms->Within;
+  }
+  cChart->chart()->zoomReset();
+  cChart->SetFigure(figure);
+
+  const auto toList = [](const std::vector<std::string>& from) {
+    QStringList to;
+    for (const std::string& line : from) to.append(QString::fromStdString(line));
+    return to;
+  };
+  CsvLines_ = toList(MassCsvLines(result));
+  ProfileCsvLines_ = toList(ProfileCsvLines(spectrum.Profile));
+  TabLines_ = toList(result.TabSeparatedLines());
+  FileStem_ = QString::fromStdString(PatternFileStem(spectrum));
+  pmiSaveCsv->setToolTip(ProfileShown() ? "Save the profile's samples as mz,intensity rows"
+                                        : "Save every peak as mass,intensity rows");
   Sentence_ = spectrum.Hrms ? QString::fromStdString(spectrum.Hrms->Sentence) : QString();
   bbCopyHrms->setEnabled(spectrum.Hrms.has_value());
   HrmsWithin_ = spectrum.Hrms && spectrum.Hrms->Within;
@@ -506,46 +415,46 @@ void TdlgMass::ShowStatus(const QString& text, bool refusal) {
   lStatus->setStyleSheet(refusal ? "color: " + kErrorColour.name() : QString());
 }
 
+bool TdlgMass::ProfileShown() const {
+  return cbProfile->isChecked() && !cChart->Figure().Profile.empty();
+}
+
+QString TdlgMass::SuggestedFileName(const QString& suffix) const {
+  return FileStem_ + (suffix == "csv" && ProfileShown() ? "_profile." : ".") + suffix;
+}
+
 void TdlgMass::SaveAs(const QString& caption, const QString& filter, const QString& suffix,
-                      bool (TdlgMass::*save)(const QString&)) {
-  QString fileName = QFileDialog::getSaveFileName(this, caption, QString(), filter);
+                      const std::function<bool(const QString&, const TFigureSize&)>& save) {
+  std::unique_ptr<QSettings> settings = OpenSettings();
+  TFigureSize size = RememberedFigureSize(*settings);
+  if (suffix != "csv") {
+    TdlgFigureSize ask(this, size);
+    if (ask.exec() != QDialog::Accepted) return;
+    size = ask.Size();
+    RememberFigureSize(*settings, size);
+  }
+  const QString suggested = QDir(ExportFolder(*settings)).filePath(SuggestedFileName(suffix));
+  QString fileName = QFileDialog::getSaveFileName(this, caption, suggested, filter);
   if (fileName.isEmpty()) return;
   if (QFileInfo(fileName).suffix().isEmpty()) fileName += "." + suffix;
-  if (!(this->*save)(fileName)) ShowExceptionMessage("Cannot write the file " + fileName);
+  RememberExportFolder(*settings, fileName);
+  if (!save(fileName, size)) ShowExceptionMessage("Cannot write the file " + fileName);
 }
 
-bool TdlgMass::SaveChartPng(const QString& fileName) {
-  return cChart->grab().save(fileName, "PNG");
+bool TdlgMass::SaveChartPng(const QString& fileName, const TFigureSize& size) {
+  return cChart->SavePng(fileName, QSize(size.Width, size.Height), size.Dpi);
 }
 
-bool TdlgMass::SaveChartSvg(const QString& fileName) {
-  QSvgGenerator svg;
-  svg.setFileName(fileName);
-  svg.setSize(cChart->size());
-  svg.setViewBox(QRect(QPoint(0, 0), cChart->size()));
-  svg.setTitle(windowTitle());
-  QPainter painter;
-  if (!painter.begin(&svg)) return false;
-  // Through the widget, so that the sticks the view draws over the chart are drawn as well.
-  static_cast<QWidget*>(cChart)->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-  return painter.end() && QFileInfo(fileName).size() > 0;
+bool TdlgMass::SaveChartSvg(const QString& fileName, const TFigureSize& size) {
+  return cChart->SaveSvg(fileName, QSize(size.Width, size.Height), size.Dpi, windowTitle());
 }
 
-bool TdlgMass::SavePeaksCsv(const QString& fileName) {
+bool TdlgMass::SaveCsv(const QString& fileName) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write((CsvLines_.join('\n') + '\n').toUtf8());
+  const QStringList& lines = ProfileShown() ? ProfileCsvLines_ : CsvLines_;
+  file.write((lines.join('\n') + '\n').toUtf8());
   return file.commit();
-}
-
-void TdlgMass::ShowPattern(const QString& text, const QList<QPointF>& peaks, double minimum,
-                           double maximum) {
-  mMemo->setPlainText(text);
-  // Filled in one call: adding thousands of points one by one to a shown series redraws it
-  // every time.
-  Series1->replace(peaks);
-  cChart->SetSticks(peaks, Series1);
-  BottomAxis->setRange(minimum, maximum);
 }
 
 void TdlgMass::cChartDblClick() {

@@ -1,16 +1,13 @@
 #pragma once
 // TdlgMass: the isotope pattern window, a new modal one for every run of Calculate Mass. The
-// chart above draws every peak as a black stick of its relative intensity (%) at its mass (its
-// m/z for an ion), and the profile at a resolving power as a line when asked for; the table
-// below holds the command's lines. Above the chart, a tool bar saves the chart (PNG, SVG), the
-// peaks (CSV) and copies the table (the table's context menu has the same), and a row of
-// controls chooses the ion, takes a found m/z (its error in ppm below, the sentence for a
-// paper, naming the ionisation chosen, copied by a button) and turns the profile on. Dragging a
-// rectangle with the mouse zooms the chart; a double click or a right click brings back the range
-// the command set. The mass axis labels carry as many decimals as the distance between two ticks
-// needs.
+// chart above (TPatternChart) draws the pattern as a figure, with the profile at a resolving
+// power when asked for; the table below holds the command's lines. Above the chart, a tool bar
+// saves the chart as a picture (PNG, SVG) of the size asked for, the peaks or the profile (CSV),
+// each under a name made from the formula and the ion in the folder last used, and copies the
+// table as tab-separated text (the table's context menu has the same); a row of controls chooses
+// the ion, takes a found m/z (its error in ppm below, the sentence for a paper, naming the
+// ionisation chosen, copied by a button) and turns the profile on.
 
-#include <QChartView>
 #include <QDialog>
 #include <QList>
 #include <QPointF>
@@ -19,9 +16,10 @@
 #include <functional>
 
 #include "app/number_field.h"
+#include "app/figure_export.h"
+#include "app/pattern_chart.h"
 #include "isotope/mass_command.h"
 
-class QAbstractSeries;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -34,38 +32,9 @@ class QPushButton;
 class QToolBar;
 class QVBoxLayout;
 class QLineSeries;
-class QMouseEvent;
-class QPainter;
 class QPlainTextEdit;
 class QSplitter;
 class QValueAxis;
-
-// The chart view of the window: rubber-band zoom with the left mouse button, a signal when a
-// double click or a right click asks to undo the zoom, and the sticks of the peaks, each drawn
-// on its own from the 0 % line up to its intensity and clipped to the plot area.
-class TPatternChart : public QChartView {
-  Q_OBJECT
-
- public:
-  explicit TPatternChart(QWidget* parent = nullptr);
-
-  // The peaks to draw, (mass in daltons, intensity in percent), placed through `series`' axes.
-  void SetSticks(const QList<QPointF>& peaks, QAbstractSeries* series);
-
- Q_SIGNALS:
-  void undoZoomRequested();
-
- protected:
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  // The right button undoes the zoom instead of zooming out by a step.
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void drawForeground(QPainter* painter, const QRectF& rect) override;
-
- private:
-  QList<QPointF> Sticks_;
-  QAbstractSeries* StickSeries_ = nullptr;
-};
 
 // Runs Calculate Mass again when the window's own controls change what is to be shown.
 using TMassCommand = std::function<TMassResult(const TMassInput&)>;
@@ -93,16 +62,14 @@ class TdlgMass : public QDialog {
   // shown in lStatus and leaves the last pattern.
   void Recalculate();
 
-  // What the tool bar and the context menu do, each after asking for a file name.
-  bool SaveChartPng(const QString& fileName);
-  bool SaveChartSvg(const QString& fileName);
-  bool SavePeaksCsv(const QString& fileName);
-
-  // Shows a pattern: `text` in the table, one stick per peak (mass in daltons, intensity in
-  // percent of the largest; Series1 holds one point per peak, at its top), and the mass axis
-  // from `minimum` to `maximum`.
-  void ShowPattern(const QString& text, const QList<QPointF>& peaks, double minimum,
-                   double maximum);
+  // What the tool bar and the context menu do, each after asking for a file name (and for a
+  // picture its size): the chart as shown, the profile's samples when Profile is ticked and
+  // drawn, else every peak.
+  bool SaveChartPng(const QString& fileName, const TFigureSize& size = {});
+  bool SaveChartSvg(const QString& fileName, const TFigureSize& size = {});
+  bool SaveCsv(const QString& fileName);
+  // The name the save dialog suggests: "C8H9NO_M+H_1+.png", "C8H9NO_M+H_1+_profile.csv".
+  QString SuggestedFileName(const QString& suffix) const;
 
   QToolBar* tbPattern;
   QAction* pmiSavePng;
@@ -137,7 +104,8 @@ class TdlgMass : public QDialog {
   void CreateControls(QVBoxLayout* form);
   void cChartDblClick();
   void SaveAs(const QString& caption, const QString& filter, const QString& suffix,
-              bool (TdlgMass::*save)(const QString&));
+              const std::function<bool(const QString&, const TFigureSize&)>& save);
+  bool ProfileShown() const;
   // The line below the controls: the found m/z's report, or in the error colour a refusal or a
   // report outside the tolerance.
   void ShowStatus(const QString& text, bool refusal);
@@ -150,6 +118,9 @@ class TdlgMass : public QDialog {
   TMassInput Input_;
   TMassCommand Command_;
   QStringList CsvLines_;
+  QStringList ProfileCsvLines_;
+  QStringList TabLines_;
+  QString FileStem_;
   QString Sentence_;
   bool HrmsWithin_ = false;
   QString StatusText_;

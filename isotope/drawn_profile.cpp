@@ -19,13 +19,17 @@ std::vector<TProfilePoint> DrawnProfile(const std::vector<TProfilePoint>& profil
     const double column = std::floor((begin->Mass - from) / width);
     auto end = begin;
     while (end != last && std::floor((end->Mass - from) / width) == column) ++end;
-    if (end - begin <= 2) {
+    if (end - begin <= 4) {
       drawn.insert(drawn.end(), begin, end);
     } else {
+      // The first and the last sample join the curve to its neighbours; the lowest and the
+      // tallest give the column its extent.
       const auto [low, high] = std::minmax_element(
           begin, end, [](const auto& a, const auto& b) { return a.Intensity < b.Intensity; });
-      drawn.push_back(low < high ? *low : *high);
-      drawn.push_back(low < high ? *high : *low);
+      std::vector<std::vector<TProfilePoint>::const_iterator> kept = {begin, low, high, end - 1};
+      std::sort(kept.begin(), kept.end());
+      kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+      for (const auto& sample : kept) drawn.push_back(*sample);
     }
     begin = end;
   }

@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -16,16 +18,24 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QValueAxis>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "../cli/run_cli.h"
 #include "app/dlg_mass.h"
+#include "app/figure_export.h"
+#include "app/solvent_settings.h"
+#include "chem/numbers.h"
 #include "isotope/mass_command.h"
 #include "ui_driver.h"
 
@@ -217,45 +227,6 @@ TEST_F(MassSpectrometryTest, AFailingFoundMassIsRedAndCopyingItAsksFirst) {
   });
 }
 
-TEST_F(MassSpectrometryTest, TheProfileIsDrawnAtTheResolvingPowerTyped) {
-  WithWindow("C8H9NO", [&](TdlgMass* window) {
-    EXPECT_EQ(window->eResolution->text(), "10000");
-    EXPECT_EQ(window->Series2->count(), 0);
-    QTest::mouseClick(window->cbProfile, Qt::LeftButton);
-    ASSERT_GT(window->Series2->count(), 50);
-    const QPointF top = Tallest(window->Series2);
-    EXPECT_NEAR(top.x(), 135.0684, 0.002);
-    EXPECT_DOUBLE_EQ(top.y(), 100.0);
-    // Samples a tenth of the width apart: m/R/10 at R 10 000, ten times closer at 100 000.
-    const auto step = [window] { return window->Series2->at(1).x() - window->Series2->at(0).x(); };
-    EXPECT_NEAR(step(), 135.0684 / 10000 / 10, 1e-6);
-    window->eResolution->selectAll();
-    QTest::keyClicks(window->eResolution, "100000");
-    QTest::keyClick(window->eResolution, Qt::Key_Return);
-    EXPECT_NEAR(step(), 135.0684 / 100000 / 10, 1e-7);
-
-    window->eResolution->selectAll();
-    QTest::keyClicks(window->eResolution, "5");
-    QTest::keyClick(window->eResolution, Qt::Key_Return);
-    EXPECT_EQ(window->lStatus->text(),
-              "The resolving power must be a number from 100 to 10000000, not \"5\"");
-    // The last profile stays until R is a number again.
-    EXPECT_GT(window->Series2->count(), 50);
-
-    QTest::mouseClick(window->cbProfile, Qt::LeftButton);
-    EXPECT_EQ(window->Series2->count(), 0);
-    EXPECT_EQ(window->lStatus->text(), "");
-  });
-}
-
-// Counts the dark pixels of a row of an image between two x positions.
-int DarkPixels(const QImage& image, int y, int fromX, int toX) {
-  int dark = 0;
-  for (int x = std::max(0, fromX); x <= std::min(image.width() - 1, toX); ++x)
-    if (qGray(image.pixel(x, y)) < 160) ++dark;
-  return dark;
-}
-
 // Where a point of the chart lies in a picture of the whole chart view.
 QPoint InPicture(TdlgMass* window, const QPointF& point) {
   QChart* chart = window->cChart->chart();
@@ -263,17 +234,130 @@ QPoint InPicture(TdlgMass* window, const QPointF& point) {
   return window->cChart->viewport()->mapTo(window->cChart, window->cChart->mapFromScene(scene));
 }
 
-TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
+// The topmost pixel of the profile's blue in a picture, or -1.
+int TopmostBlue(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      if (colour.blue() - std::max(colour.red(), colour.green()) > 40) return y;
+    }
+  return -1;
+}
+
+// The widget as the user sees it once the events of the last change have been handled.
+QImage Shown(QWidget* widget) {
+  QTest::qWait(20);
+  return widget->grab().toImage();
+}
+
+// The tallest sample between two masses.
+double TallestBetween(const std::vector<TProfilePoint>& samples, double from, double to) {
+  double tallest = 0.0;
+  for (const TProfilePoint& sample : samples)
+    if (sample.Mass >= from && sample.Mass <= to) tallest = std::max(tallest, sample.Intensity);
+  return tallest;
+}
+
+// The profile as the window draws it: at the range the window opens with, its base peak reaches
+// 100 % and M+1 its own height, however many samples the resolving power makes.
+TEST_F(MassSpectrometryTest, TheProfileIsDrawnAtItsTrueHeightAtTheResolvingPowerTyped) {
+  WithWindow("C8H9NO", [&](TdlgMass* window) {
+    EXPECT_EQ(window->eResolution->text(), "10000");
+    EXPECT_EQ(window->Series2->count(), 0);
+    TypeIon(window, "[M+H]+");
+    QTest::mouseClick(window->cbProfile, Qt::LeftButton);
+    for (const char* power : {"10000", "100000"}) {
+      SCOPED_TRACE(power);
+      window->eResolution->selectAll();
+      QTest::keyClicks(window->eResolution, power);
+      QTest::keyClick(window->eResolution, Qt::Key_Return);
+      const std::vector<TProfilePoint>& profile = window->cChart->Figure().Profile;
+      ASSERT_GT(profile.size(), 50u);
+      // Samples a tenth of the width m/R apart.
+      EXPECT_NEAR(profile[1].Mass - profile[0].Mass, 136.0757 / std::atof(power) / 10, 2e-7);
+      // Drawn: no more than two samples a pixel column of the plot, the tallest at 100 % at the
+      // monoisotopic m/z, M+1 as tall as the profile is there.
+      const double columns = window->cChart->chart()->plotArea().width();
+      EXPECT_LE(window->Series2->count(), 2 * std::ceil(columns) + 2);
+      const QPointF top = Tallest(window->Series2);
+      EXPECT_NEAR(top.x(), 136.0757, 0.002);
+      EXPECT_EQ(top.y(), 100.0);
+      double drawnM1 = 0.0;
+      for (const QPointF& point : window->Series2->points())
+        if (point.x() > 136.9 && point.x() < 137.3) drawnM1 = std::max(drawnM1, point.y());
+      EXPECT_EQ(drawnM1, TallestBetween(profile, 136.9, 137.3));
+      EXPECT_GT(drawnM1, 5.0);
+      // On the screen: the blue line's top on the 100 % line.
+      const QImage shown = Shown(window->cChart);
+      EXPECT_NEAR(TopmostBlue(shown), InPicture(window, {top.x(), 100.0}).y(), 2);
+    }
+
+    window->eResolution->selectAll();
+    QTest::keyClicks(window->eResolution, "5");
+    QTest::keyClick(window->eResolution, Qt::Key_Return);
+    EXPECT_EQ(window->lStatus->text(),
+              "The resolving power must be a number from 100 to 10000000, not \"5\"");
+    // The last profile stays until R is a number again.
+    EXPECT_GT(window->cChart->Figure().Profile.size(), 50u);
+    EXPECT_GT(window->Series2->count(), 0);
+
+    QTest::mouseClick(window->cbProfile, Qt::LeftButton);
+    EXPECT_EQ(window->Series2->count(), 0);
+    EXPECT_EQ(window->lStatus->text(), "");
+  });
+}
+
+// The longest run of black pixels down one column of a picture: a stick from 0 to 100 %.
+int LongestBlackRun(const QImage& image) {
+  int longest = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    int run = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      run = qGray(image.pixel(x, y)) < 64 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
+bool HasFoundMarker(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      if (colour.green() > 100 && colour.red() < 60 && colour.blue() < 60) return true;
+    }
+  return false;
+}
+
+QList<QColor> Corners(const QImage& image) {
+  const int right = image.width() - 1, bottom = image.height() - 1;
+  return {image.pixelColor(0, 0), image.pixelColor(right, 0), image.pixelColor(0, bottom),
+          image.pixelColor(right, bottom)};
+}
+
+TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAsAPaperNeedsThem) {
   QTemporaryDir folder;
-  // Answers the next save dialog with `name` in the test's folder; the name has no suffix, which
-  // the window adds. No name begins another, so that the dialog's completion cannot pick a file
-  // saved before.
-  const auto saveAs = [&](QAction* action, const QString& name) {
+  // Answers the picture size dialog with `size` (none is asked for a CSV), then the save dialog:
+  // it must open in `openIn` suggesting `suggested`; `name` in the test's folder is typed, without
+  // its suffix, which the window adds. No name begins another, so that the dialog's completion
+  // cannot pick a file saved before.
+  const auto saveAs = [&](QAction* action, std::optional<TFigureSize> size, const QString& openIn,
+                          const QString& suggested, const QString& name) {
+    if (size)
+      AnswerModal<TdlgFigureSize>([&](TdlgFigureSize* dialog) {
+        dialog->eWidth->setValue(size->Width);
+        dialog->eHeight->setValue(size->Height);
+        dialog->eDpi->setValue(size->Dpi);
+        QTest::mouseClick(dialog->bbButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      });
     AnswerModal<QFileDialog>([&](QFileDialog* dialog) {
-      // Typed into the name field, and again should reading the folder have emptied the field
-      // before Enter reached it.
+      EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(openIn).canonicalPath());
       auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(field, nullptr);
+      EXPECT_TRUE(WaitUntil([&] { return field->text() == suggested; }))
+          << field->text().toStdString();
+      // Typed into the name field, and again should reading the folder have emptied the field
+      // before Enter reached it.
       QPointer<QFileDialog> open(dialog);
       EXPECT_TRUE(WaitUntil([&] {
         if (!open || !open->isVisible()) return true;
@@ -284,17 +368,37 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
     });
     action->trigger();
   };
-  WithWindow("C6H4Br2", [&](TdlgMass* window) {
-    TypeIon(window, "[M-H]-");
-    ASSERT_EQ(window->lStatus->text(), "");
+  const QString firstFolder = ExportFolder(*OpenSettings());
+  WithWindow("C8H9NO", [&](TdlgMass* window) {
+    TypeIon(window, "[M+H]+");
+    QTest::keyClicks(window->eFound, "136.0760");
     EXPECT_TRUE(window->tbPattern->actions().contains(window->pmiSavePng));
 
-    saveAs(window->pmiSavePng, "chart");
-    const QImage png(folder.filePath("chart.png"));
-    ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), window->cChart->size());
+    // The size asked for, its DPI written into the file, white to the corners where the window
+    // has its grey frame, the base peak's stick, the found m/z's green line.
+    AnswerModal<TdlgFigureSize>([&](TdlgFigureSize* dialog) {
+      EXPECT_EQ(dialog->Size().Width, 1200);
+      EXPECT_EQ(dialog->Size().Height, 800);
+      EXPECT_EQ(dialog->Size().Dpi, 300);
+      dialog->reject();
+    });
+    window->pmiSavePng->trigger();
+    saveAs(window->pmiSavePng, TFigureSize{900, 600, 150}, firstFolder, "C8H9NO_M+H_1+.png",
+           "chart");
+    QImage png;
+    ASSERT_TRUE(png.load(folder.filePath("chart.png")));
+    EXPECT_EQ(png.size(), QSize(900, 600));
+    EXPECT_EQ(std::lround(png.dotsPerMeterX() * 0.0254), 150);
+    EXPECT_EQ(std::lround(png.dotsPerMeterY() * 0.0254), 150);
+    for (const QColor& corner : Corners(png)) EXPECT_EQ(corner, QColor(Qt::white));
+    // The window's raised frame: light above and left, dark below and right.
+    EXPECT_NE(Corners(Shown(window->cChart)).back(), QColor(Qt::white));
+    EXPECT_GT(LongestBlackRun(png), 600 * 0.4);
+    EXPECT_TRUE(HasFoundMarker(png));
 
-    saveAs(window->pmiSaveSvg, "drawing");
+    // The size is remembered; the folder is the one saved in last.
+    saveAs(window->pmiSaveSvg, TFigureSize{1200, 800, 300}, folder.path(), "C8H9NO_M+H_1+.svg",
+           "drawing");
     QFile svgFile(folder.filePath("drawing.svg"));
     ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&svgFile);
@@ -302,25 +406,24 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
     EXPECT_EQ(xml.name(), QStringLiteral("svg"));
     while (!xml.atEnd()) xml.readNext();
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    // Drawn again from the file, the drawing has the sticks: dark half-way up the base peak.
     QSvgRenderer renderer(folder.filePath("drawing.svg"));
     ASSERT_TRUE(renderer.isValid());
-    QImage drawn(window->cChart->size(), QImage::Format_RGB32);
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 1200, 800));
+    QImage drawn(1200, 800, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     QPainter painter(&drawn);
     renderer.render(&painter);
     painter.end();
-    const QPointF base = Tallest(window->Series1);
-    const QPoint middle = InPicture(window, {base.x(), 50.0});
-    EXPECT_GT(DarkPixels(drawn, middle.y(), middle.x() - 2, middle.x() + 2), 0);
-    // Between it and the next peak, 1 m/z (13 pixels) on: white.
-    EXPECT_EQ(DarkPixels(drawn, middle.y(), middle.x() + 4, middle.x() + 9), 0);
+    EXPECT_GT(LongestBlackRun(drawn), 800 * 0.4);
+    EXPECT_TRUE(HasFoundMarker(drawn));
 
-    saveAs(window->pmiSaveCsv, "peaks");
+    saveAs(window->pmiSaveCsv, std::nullopt, folder.path(), "C8H9NO_M+H_1+.csv", "peaks");
     QFile csvFile(folder.filePath("peaks.csv"));
     ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList rows = QString::fromUtf8(csvFile.readAll()).split('\n', Qt::SkipEmptyParts);
-    const TMassResult expected = Expected("C6H4Br2", "[M-H]-");
+    TMassInput input{"C8H9NO", true, "0.5"};
+    input.Spectrum.Ion = "[M+H]+";
+    const TMassResult expected = CalculateMass(Window->Atoms, input, *Window->Log);
     // Every peak, not only the table's 101 or the chart's 5000, at m/z.
     ASSERT_EQ(rows.size(), static_cast<qsizetype>(expected.Peaks.size()) + 1);
     EXPECT_EQ(rows[0], "mass,intensity");
@@ -328,9 +431,26 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
                 1e-6);
     EXPECT_EQ(rows[1].section(',', 1, 1), "100.000000");
 
+    // With the profile shown, its samples.
+    QTest::mouseClick(window->cbProfile, Qt::LeftButton);
+    saveAs(window->pmiSaveCsv, std::nullopt, folder.path(), "C8H9NO_M+H_1+_profile.csv", "samples");
+    QFile profileFile(folder.filePath("samples.csv"));
+    ASSERT_TRUE(profileFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList samples =
+        QString::fromUtf8(profileFile.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(samples.size(), static_cast<qsizetype>(window->cChart->Figure().Profile.size()) + 1);
+    EXPECT_GT(samples.size(), 50);
+    EXPECT_EQ(samples[0], "mz,intensity");
+
+    // The table as a spreadsheet pastes it.
     QApplication::clipboard()->clear();
     window->pmiCopyTable->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), window->mMemo->toPlainText());
+    const QStringList copied = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(copied.size(), 8);
+    EXPECT_EQ(copied[0], "Monoisotopic m/z\t136.0757");
+    EXPECT_TRUE(copied.contains("Mass\t%"));
+    EXPECT_TRUE(copied.contains("136.0757\t100.0000"));
+    for (const QString& line : copied) EXPECT_FALSE(line.contains("  ")) << line.toStdString();
 
     // The table's context menu holds the same four commands.
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20),
@@ -341,6 +461,96 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAndReadBack) {
               (QList<QAction*>{window->pmiSavePng, window->pmiSaveSvg, window->pmiSaveCsv,
                                window->pmiCopyTable}));
     window->pmPattern->close();
+  });
+  // The next window's first save opens in the same folder.
+  EXPECT_EQ(QDir(ExportFolder(*OpenSettings())).canonicalPath(),
+            QDir(folder.path()).canonicalPath());
+}
+
+// The figure in the window: the axis fitted to the peaks, the main peaks labelled where their
+// labels do not overlap, the found m/z marked with its ppm, the title.
+TEST_F(MassSpectrometryTest, TheChartIsFittedLabelledAndTitled) {
+  WithWindow("C8H9NO", [&](TdlgMass* window) {
+    TypeIon(window, "[M+H]+");
+    QTest::keyClicks(window->eFound, "136.0760");
+    EXPECT_EQ(window->cChart->Figure().Title, "C8H9NO, [M + H]+");
+    EXPECT_EQ(window->cChart->chart()->title(),
+              "C<sub>8</sub>H<sub>9</sub>NO, [M + H]<sup>+</sup>");
+    // The listed peaks run from the monoisotopic m/z 136.0757 some 4 m/z up: 5 % of that span
+    // is less than the 0.5 Da threshold, which is the margin.
+    double lightest = 1e9, heaviest = 0;
+    for (const QPointF& point : window->Series1->points()) {
+      lightest = std::min(lightest, point.x());
+      heaviest = std::max(heaviest, point.x());
+    }
+    EXPECT_NEAR(lightest, 136.075690, 2e-5);
+    EXPECT_GT(heaviest - lightest, 3.0);
+    EXPECT_LT(0.05 * (heaviest - lightest), 0.5);
+    EXPECT_NEAR(window->BottomAxis->min(), lightest - 0.5, 1e-9);
+    EXPECT_NEAR(window->BottomAxis->max(), heaviest + 0.5, 1e-9);
+
+    Shown(window->cChart);
+    const QList<TPeakLabel>& labels = window->cChart->Labels();
+    ASSERT_GE(labels.size(), 3);
+    QStringList texts;
+    for (const TPeakLabel& label : labels) texts.append(label.Text);
+    EXPECT_TRUE(texts.contains("136.0757")) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains("137.0788")) << texts.join(", ").toStdString();
+    EXPECT_EQ(texts.back(), "136.0760 (2.28 ppm)");
+    const QRectF plot =
+        window->cChart->chart()->mapRectToScene(window->cChart->chart()->plotArea());
+    for (int i = 0; i < labels.size(); ++i) {
+      EXPECT_TRUE(plot.contains(labels[i].Box)) << texts[i].toStdString();
+      for (int j = i + 1; j < labels.size(); ++j)
+        EXPECT_FALSE(labels[i].Box.intersects(labels[j].Box))
+            << texts[i].toStdString() << " / " << texts[j].toStdString();
+    }
+  });
+  // A 20+ ion of a 44 kDa formula: its sticks 1/20 m/z apart stand apart on the screen.
+  WithWindow("C2000H3000N500O600S20", [&](TdlgMass* window) {
+    TypeIon(window, "[M+20H]20+");
+    double lightest = 1e9, heaviest = 0;
+    for (const QPointF& point : window->Series1->points()) {
+      lightest = std::min(lightest, point.x());
+      heaviest = std::max(heaviest, point.x());
+    }
+    const double margin = std::max(0.5 / 20, 0.05 * (heaviest - lightest));
+    EXPECT_NEAR(window->BottomAxis->min(), lightest - margin, 1e-9);
+    EXPECT_NEAR(window->BottomAxis->max(), heaviest + margin, 1e-9);
+    EXPECT_LT(window->BottomAxis->max() - window->BottomAxis->min(), 4.0);
+    const double apart = InPicture(window, {lightest + 1.00335 / 20, 50}).x() -
+                         InPicture(window, {lightest, 50}).x();
+    EXPECT_GE(apart, 4);
+    // Crowded sticks: no label covers another or crosses a stick taller than its bottom.
+    Shown(window->cChart);
+    const QList<TPeakLabel>& labels = window->cChart->Labels();
+    ASSERT_FALSE(labels.isEmpty());
+    QChart* chart = window->cChart->chart();
+    for (int i = 0; i < labels.size(); ++i) {
+      const QRectF box = labels[i].Box;
+      for (int j = i + 1; j < labels.size(); ++j) EXPECT_FALSE(box.intersects(labels[j].Box));
+      int crossed = 0;
+      for (const QPointF& peak : window->Series1->points()) {
+        const QPointF top = chart->mapToScene(chart->mapToPosition(peak, window->Series1));
+        if (top.x() >= box.left() && top.x() <= box.right() && top.y() < box.bottom() &&
+            QString::fromStdString(FormatF4(peak.x())) != labels[i].Text)
+          ++crossed;
+      }
+      EXPECT_EQ(crossed, 0) << labels[i].Text.toStdString();
+    }
+  });
+  WithWindow("C8H9NO", [&](TdlgMass* window) {
+    // A zoom, then a double click or a right click: back to the fitted axis.
+    const double minimum = window->BottomAxis->min(), maximum = window->BottomAxis->max();
+    for (const auto& undo : std::vector<std::function<void()>>{
+             [&] { QTest::mouseDClick(window->cChart->viewport(), Qt::LeftButton); },
+             [&] { QTest::mouseClick(window->cChart->viewport(), Qt::RightButton); }}) {
+      window->cChart->chart()->zoomIn(QRectF(QPointF(60, 20), QSizeF(60, 100)));
+      ASSERT_GT(window->BottomAxis->min(), minimum);
+      undo();
+      EXPECT_DOUBLE_EQ(window->BottomAxis->min(), minimum);
+      EXPECT_DOUBLE_EQ(window->BottomAxis->max(), maximum);
+    }
   });
 }
 

@@ -4,7 +4,8 @@
 // zoomed in on its most intense peaks, and the same window with an ion and its profile. Run by
 // tools/screenshots.sh:
 //   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/add-molecule.png,
-//                                  FOLDER/isotope-pattern.png and FOLDER/isotope-pattern-ion.png
+//                                  FOLDER/isotope-pattern.png, FOLDER/isotope-pattern-ion.png
+//                                  and FOLDER/isotope-pattern-figure.png (a saved picture)
 // It runs from the build's bin folder, beside ptable.dat.
 
 #include <QApplication>
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
   });
   window.bbCalcMass->click();
 
-  // Paracetamol protonated, a found m/z and its profile at R 10 000.
+  // Paracetamol protonated, a found m/z and its profile at R 10 000, as the window opens it.
   window.eEdit->setText("C8H9NO");
   QObject::disconnect(&poll, nullptr, nullptr, nullptr);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -121,10 +122,16 @@ int main(int argc, char** argv) {
       pattern->eFound->setText("136.0760");
       pattern->cbProfile->setChecked(true);
       pattern->Recalculate();
-      // Close up on M, M+1 and M+2, where the profile shows its width.
-      pattern->BottomAxis->setRange(135.8, 138.4);
+      // At the range the command fits to the peaks: labels, the found m/z and the profile.
+      pattern->resize(640, 560);
       QTest::qWait(100);
       ok = Save(pattern, folder.filePath("isotope-pattern-ion.png")) && ok;
+      // The same chart as Save PNG writes it for a paper: 1200 x 800 pixels at 300 dpi.
+      const QString figure = folder.filePath("isotope-pattern-figure.png");
+      const bool saved = pattern->SaveChartPng(figure);
+      std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "cannot write",
+                   qPrintable(figure));
+      ok = saved && ok;
       pattern->reject();
     }
   });

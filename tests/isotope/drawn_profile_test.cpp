@@ -19,19 +19,30 @@ std::vector<TProfilePoint> TwoPeaks(double step) {
   return profile;
 }
 
-// Every column's tallest sample, by brute force over the whole profile.
-std::map<long, double> TallestByColumn(const std::vector<TProfilePoint>& points, double from,
-                                       double to, int columns) {
-  std::map<long, double> tallest;
+// Every column's tallest, first and last sample, by brute force over the whole profile.
+struct TColumn {
+  double Tallest = 0.0;
+  double FirstMass = 0.0;
+  double LastMass = 0.0;
+  bool operator==(const TColumn&) const = default;
+};
+std::map<long, TColumn> Columns(const std::vector<TProfilePoint>& points, double from, double to,
+                                int columns) {
+  std::map<long, TColumn> found;
   for (const TProfilePoint& point : points) {
     if (point.Mass < from || point.Mass >= to) continue;
     const long column =
         static_cast<long>(std::floor((point.Mass - from) / ((to - from) / columns)));
-    tallest[column] = std::max(tallest[column], point.Intensity);
+    const bool fresh = found.count(column) == 0;
+    TColumn& c = found[column];
+    c.Tallest = std::max(c.Tallest, point.Intensity);
+    if (fresh) c.FirstMass = point.Mass;
+    c.LastMass = point.Mass;
   }
-  return tallest;
+  return found;
 }
 
+// Each column keeps its tallest sample, and its first and last, which join it to the next.
 TEST(DrawnProfile, EveryColumnKeepsItsTallestSample) {
   const std::vector<TProfilePoint> profile = TwoPeaks(0.00001);  // 120 000 samples
   const struct {
@@ -43,11 +54,11 @@ TEST(DrawnProfile, EveryColumnKeepsItsTallestSample) {
                  std::to_string(view.Columns));
     const std::vector<TProfilePoint> drawn =
         DrawnProfile(profile, view.From, view.To, view.Columns);
-    EXPECT_LE(drawn.size(), 2u * view.Columns + 2);
+    EXPECT_LE(drawn.size(), 4u * view.Columns + 2);
     EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(),
                                [](const auto& a, const auto& b) { return a.Mass < b.Mass; }));
-    EXPECT_EQ(TallestByColumn(drawn, view.From, view.To, view.Columns),
-              TallestByColumn(profile, view.From, view.To, view.Columns));
+    EXPECT_EQ(Columns(drawn, view.From, view.To, view.Columns),
+              Columns(profile, view.From, view.To, view.Columns));
     // Only samples of the profile, none made up.
     for (const TProfilePoint& point : drawn) {
       const auto at = std::lower_bound(profile.begin(), profile.end(), point.Mass,

@@ -332,6 +332,35 @@ TEST_F(MsViewTest, AChargedFormulaIsItsOwnIonAndRefusesAnother) {
   }
 }
 
+// A found m/z of a charged formula is compared with the formula itself, whatever the source.
+TEST_F(MsViewTest, AFoundMassToChargeOfAChargedFormulaIsTheFormulas) {
+  const struct {
+    const char* Formula;
+    const char* Source;
+    const char* Found;
+    const char* FoundIon;
+    const char* Sentence;
+  } cases[] = {
+      {"NH4^+", "EI", "18.0338", "[M]+",
+       "HRMS (EI) m/z: [M]+ Calcd for H4N 18.0338; Found 18.0338."},
+      {"SO4^2-", "ESI", "47.9764", "[M]2-",
+       "HRMS (ESI) m/z: [M]2\xE2\x88\x92 Calcd for O4S 47.9764; Found 47.9764."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    TSpectrumInput spectrum;
+    spectrum.Hrms.Source = c.Source;
+    spectrum.Found = c.Found;
+    const TMassResult result = Run(c.Formula, spectrum);
+    ASSERT_TRUE(result.Spectrum.Hrms.has_value()) << result.Spectrum.FoundRefusal.value_or("");
+    EXPECT_EQ(result.Spectrum.FoundIon->Text(), c.FoundIon);
+    EXPECT_EQ(result.Spectrum.FoundMz, result.Spectrum.Masses.MonoisotopicMz);
+    EXPECT_FALSE(result.Spectrum.FoundNote.has_value());
+    EXPECT_EQ(result.Spectrum.Hrms->Sentence, c.Sentence);
+    EXPECT_LT(std::abs(result.Spectrum.Hrms->Ppm), 1.5);
+  }
+}
+
 TEST_F(MsViewTest, ALabelledAtomIsOneIsotopeOfThePattern) {
   // [13C]6H12O6: the lightest peak is 6 13C, 12 1H and 6 16O; the next nucleon number holds
   // only one 2H or one 17O, none of carbon: 12 × 0.0115/99.9885 + 6 × 0.038/99.757 of it.
