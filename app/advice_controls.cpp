@@ -88,6 +88,7 @@ const TSuggestion* ChosenSuggestion(const TSolvateAdvice& advice, int line, int 
       line >= 0 ? SuggestionOnLine(advice, static_cast<std::size_t>(line)) : nullptr;
   if (chosen == nullptr && row >= 0 && static_cast<std::size_t>(row) < advice.Suggestions.size())
     chosen = &advice.Suggestions[static_cast<std::size_t>(row)];
-  if (chosen == nullptr && !advice.Suggestions.empty()) chosen = &advice.Suggestions.front();
+  if (chosen == nullptr && advice.JournalRow < advice.Suggestions.size())
+    chosen = &advice.Suggestions[advice.JournalRow];
   return chosen;
 }

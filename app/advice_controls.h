@@ -44,5 +44,5 @@ inline const TNumberRange kSigmaRange = TNumberRange::From(0.01, 2);
 
 // The suggestion whose sentence Copy Anal. copies after a Calculate CHN run: the one on the
 // memo line `line` (a line of the command's lines), else the one of the advice table's row
-// `row` (-1: none), else the best; nullptr without advice.
+// `row` (-1: none), else the verdict's (TSolvateAdvice::JournalRow); nullptr without advice.
 const TSuggestion* ChosenSuggestion(const TSolvateAdvice& advice, int line, int row);

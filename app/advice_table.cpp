@@ -16,7 +16,6 @@
 
 namespace {
 
-const char* const kElementSymbols[3] = {"C", "H", "N"};
 constexpr int kNamesWidth = 190;
 
 // "+0.28", "-0.01": the sign always shown, as in the memo.
@@ -25,14 +24,10 @@ QString SignedText(double value) {
   return text.startsWith('-') ? text : "+" + text;
 }
 
-// What a suggestion adds, in words: "as it is", "0.5 Water", "0.25 DCM + 0.5 Water".
+// What a suggestion adds, in words: "as it is", "0.5 Water", "0.25 DCM + 0.5 Water",
+// "0.5 1,4-Dioxane or Ethyl acetate", "5.0 % residue", "+CH2".
 QString NamesText(const TSuggestion& suggestion) {
-  if (suggestion.Solvents.empty()) return QStringLiteral("as it is");
-  QStringList names;
-  for (const TAdvisedSolvent& solvent : suggestion.Solvents)
-    names.append(QString::fromStdString(AmountText(solvent.Amount)) + " " +
-                 QString::fromStdString(solvent.Name));
-  return names.join(" + ");
+  return QString::fromStdString(suggestion.Names);
 }
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
@@ -107,12 +102,12 @@ void TAdviceTable::ShowAdvice(const TSolvateAdvice& advice, double tolerance) {
     lVerdict->setText(QString::fromStdString(advice.Lines[1]));
     lVerdict->show();
   }
-  std::vector<int> elements;
-  for (int e = 0; e < 3; ++e)
-    if (advice.Measured[e]) elements.push_back(e);
+  std::vector<std::size_t> elements;
+  for (std::size_t e = 0; e < advice.Elements.size(); ++e) elements.push_back(e);
   QStringList headers{"#", QString(), "Suggestion"};
-  for (const int e : elements) headers.append(kElementSymbols[e]);
-  for (const int e : elements) headers.append(QString::fromUtf8("\u0394") + kElementSymbols[e]);
+  for (const std::string& symbol : advice.Elements) headers.append(QString::fromStdString(symbol));
+  for (const std::string& symbol : advice.Elements)
+    headers.append(QString::fromUtf8("\u0394") + QString::fromStdString(symbol));
   const int formulaColumn = static_cast<int>(headers.size());
   headers.append("Formula");
   tvAdvice->setColumnCount(static_cast<int>(headers.size()));
@@ -133,11 +128,10 @@ void TAdviceTable::ShowAdvice(const TSolvateAdvice& advice, double tolerance) {
     cells.push_back(Cell(QString::number(r + 1), Qt::AlignRight));
     cells.push_back(Cell(QString()));
     cells.push_back(Cell(NamesText(suggestion)));
-    for (const int e : elements)
-      cells.push_back(Cell(QString::fromStdString(FormatF2(suggestion.Calcd[e].value_or(0.0))),
-                           Qt::AlignRight));
-    for (const int e : elements) {
-      const double delta = suggestion.Delta[e].value_or(0.0);
+    for (const std::size_t e : elements)
+      cells.push_back(Cell(QString::fromStdString(FormatF2(suggestion.Calcd[e])), Qt::AlignRight));
+    for (const std::size_t e : elements) {
+      const double delta = suggestion.Delta[e];
       QTableWidgetItem* cell = Cell(SignedText(delta), Qt::AlignRight);
       // As printed: a delta that reads 0.40 passes a tolerance of 0.40.
       const bool within = std::fabs(ReadNumber(FormatFixedWithPoint(delta, 2))) <= tolerance + 1e-9;

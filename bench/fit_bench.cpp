@@ -5,14 +5,16 @@
 // every visit, the baseline. Both run in the same process, so their ratio is from one machine
 // state.
 //
-// AdviseSolvates/<rows> is the solvate advisor over the same rows, to be read against
-// CalculateCHNWithSolvents/<rows> of the same run.
+// AdviseSolvates/<rows> is the solvate advisor over the same rows (every set of up to three
+// solvents, the residue and the formula changes, with evidence and probabilities), to be read
+// against CalculateCHNWithSolvents/<rows> of the same run.
 //
 // Counters: candidates, the candidates the run kept; peak_heap_MB, the most heap in use above
 // the benchmark's start (counted by heap_counter.cpp); heap_per_candidate_B,
 // that peak over the candidates, which stays flat when memory grows only with them. For the
 // advisor, suggestions and peak_heap_kB: its heap grows with the rows (their compositions and
-// one row of their products each) and with the fits it keeps, never with the sets it tries.
+// the products of their offsets, 320 kB for 200) and with the fits it keeps, never with the
+// sets it tries.
 
 #include <benchmark/benchmark.h>
 

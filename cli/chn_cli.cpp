@@ -90,6 +90,7 @@ bool PrintChn(const TFormulaItem& item, const TCHNResult& result, const TSolvate
   const bool failed = result.InputError || result.Fault;
   if (json) {
     TJson value = ChnJson(item.Text, result);
+    if (result.CHNText && advice.Advised) value["verdict"] = VerdictJson(advice);
     if (result.CHNText) value["advice"] = AdviceJson(advice);
     PrintJson(value);
   } else {
@@ -133,6 +134,9 @@ void AddChnOptions(CLI::App& command, TChnOptions& options) {
       ->type_name("PERCENT");
   command.add_option("--table", options.Table, "Read the element table from FILE")
       ->type_name("FILE");
+  command.add_flag("--advice-only", options.AdviceOnly,
+                   "Leave out the table of every solvate that explains C, H and N (the advice "
+                   "stays)");
   command.add_flag("--json", options.Json, "Print each result as one JSON object (JSON Lines)");
 }
 
@@ -179,6 +183,7 @@ int RunChn(const TChnOptions& options) {
     TAdviceOptions advice;
     advice.Tolerance = options.Tolerance;
     advice.Sigma = options.Sigma;
+    advice.CandidateTable = !options.AdviceOnly;
     TSolvateAdvice solvates;
     const TCHNResult result =
         CalculateCHNWithAdvice(session->Atoms, input, *rows, advice, &solvates);

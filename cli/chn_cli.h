@@ -15,6 +15,7 @@ struct TChnOptions {
   std::vector<std::string> Added;  // NAME=FORMULA rows added to the solvent list
   double Tolerance = 0.4;          // percent: the journal limit of the advice
   double Sigma = 0.1;              // percent: the analyser's repeatability the advice ranks with
+  bool AdviceOnly = false;         // the advice without the candidate table
   bool Json = false;
 };
 

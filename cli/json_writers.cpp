@@ -108,11 +108,10 @@ TJson ChnJson(const std::string& formula, const TCHNResult& result) {
 }
 
 TJson AdviceJson(const TSolvateAdvice& advice) {
-  constexpr const char* kSymbols[3] = {"C", "H", "N"};
-  auto values = [&](const TElementValues& by) {
+  auto values = [&](const std::vector<double>& by) {
     TJson json = TJson::object();
-    for (int e = 0; e < 3; ++e)
-      if (by[e]) json[kSymbols[e]] = RoundedToSignificant(*by[e], 15);
+    for (std::size_t e = 0; e < by.size() && e < advice.Elements.size(); ++e)
+      json[advice.Elements[e]] = RoundedToSignificant(by[e], 15);
     return json;
   };
   TJson json = TJson::array();
@@ -120,22 +119,39 @@ TJson AdviceJson(const TSolvateAdvice& advice) {
     TJson solvents = TJson::array();
     for (const TAdvisedSolvent& solvent : suggestion.Solvents)
       solvents.push_back({{"name", solvent.Name},
+                          {"names", solvent.Names},
                           {"formula", solvent.Formula},
                           {"amount", RoundedToSignificant(solvent.Amount, 15)},
                           {"fitted_amount", RoundedToSignificant(solvent.FittedAmount, 15)}});
     TJson entry;
+    entry["kind"] = KindName(suggestion.Kind);
     entry["formula"] = suggestion.Formula;
+    entry["names"] = suggestion.Names;
     entry["solvents"] = std::move(solvents);
+    if (suggestion.ResiduePercent)
+      entry["residue_percent"] = RoundedToSignificant(*suggestion.ResiduePercent, 15);
+    if (!suggestion.FormulaChange.empty()) entry["formula_change"] = suggestion.FormulaChange;
     entry["calcd"] = values(suggestion.Calcd);
     entry["delta"] = values(suggestion.Delta);
     entry["within_tolerance"] = suggestion.WithinTolerance;
     entry["exactly_determined"] = suggestion.ExactlyDetermined;
+    entry["evidence"] = EvidenceName(suggestion.Evidence);
+    entry["probability"] = RoundedToSignificant(suggestion.Probability, 15);
+    entry["chi_square"] = RoundedToSignificant(suggestion.ChiSquare, 15);
+    entry["degrees_of_freedom"] = suggestion.Degrees;
     entry["criterion"] = RoundedToSignificant(suggestion.Criterion, 15);
-    entry["equivalents"] = suggestion.Equivalents;
+    TJson equivalents = TJson::array();
+    for (const TEquivalentSet& equivalent : suggestion.Equivalents)
+      equivalents.push_back({{"formula", equivalent.Formula}, {"names", equivalent.Names}});
+    entry["equivalents"] = std::move(equivalents);
     entry["journal"] = suggestion.Journal;
     json.push_back(std::move(entry));
   }
   return json;
+}
+
+TJson VerdictJson(const TSolvateAdvice& advice) {
+  return {{"kind", VerdictName(advice.Verdict.Kind)}, {"line", advice.Verdict.Line}};
 }
 
 TJson MassJson(const std::string& formula, const TMassResult& result) {

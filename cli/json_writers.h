@@ -25,14 +25,24 @@ using TJson = nlohmann::ordered_json;
 TJson ChnJson(const std::string& formula, const TCHNResult& result);
 
 // The solvate advice, best first, for the "advice" of chn:
-//   [{"formula":"C8H9NO·0.5H2O","solvents":[{"name":"Water","formula":"H2O","amount":0.5,
-//     "fitted_amount":0.499613939686917}],"calcd":{"C":66.647...,"H":6.991...,"N":9.715...},
-//     "delta":{"C":0.0027...,...},"within_tolerance":true,"exactly_determined":false,
-//     "criterion":1.00196...,"equivalents":[],"journal":"Anal. Calcd for C8H9NO·0.5H2O: ..."}]
-// "amount" is the stated amount (1/3 to 15 digits), "fitted_amount" the least-squares one;
-// "calcd" (percent, of the stated amounts) and "delta" (found − calcd) hold only the measured
-// elements. Empty when there was nothing to advise on.
+//   [{"kind":"solvate","formula":"C8H9NO·0.5H2O","names":"0.5 Water","solvents":[{"name":
+//     "Water","names":["Water"],"formula":"H2O","amount":0.5,"fitted_amount":0.4996...}],
+//     "calcd":{"C":66.647...,"H":6.991...,"N":9.715...},"delta":{"C":0.0027...,...},
+//     "within_tolerance":true,"exactly_determined":false,"evidence":"consistent",
+//     "probability":0.93...,"chi_square":0.002...,"degrees_of_freedom":2,"criterion":1.002...,
+//     "equivalents":[],"journal":"Anal. Calcd for C8H9NO·0.5H2O: ..."}]
+// "kind" is compound, solvate, residue or formula; a residue adds "residue_percent" (stated,
+// percent of the sample), a formula change "formula_change" ("+CH2"). "amount" is the stated
+// amount (1/3 to 15 digits), "fitted_amount" the least-squares one; "calcd" (percent, of the
+// stated amounts) and "delta" (found − calcd, unrounded) hold only the measured elements.
+// "evidence" is consistent, exact-fit or inconsistent. Empty when there was nothing to advise
+// on.
 TJson AdviceJson(const TSolvateAdvice& advice);
+
+// The verdict of the advice, for the "verdict" of chn: {"kind":"passes","line":"C14H23NO passes
+// as it is: C -0.09, H -0.24, N -0.01"}; kind is passes, solvate, residue, formula, ambiguous
+// or unexplained.
+TJson VerdictJson(const TSolvateAdvice& advice);
 
 // Calculate Mass of `formula`:
 //   {"formula":"C6H12O6","threshold":0.5,"pruning_threshold_percent":0.001,

@@ -2,6 +2,7 @@
 
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
+#include "chem/formula_reading.h"
 #include "log/float_fault.h"
 
 std::optional<std::string> CheckMolecule(const std::string& name, const std::string& formula,
@@ -18,6 +19,15 @@ std::optional<std::string> CheckMolecule(const std::string& name, const std::str
     log.Error(message);
     return std::nullopt;
   }
+  // A molecule read only in part would be fitted as another molecule: refused with the notes
+  // the compound gets.
+  if (!notes.Skipped.empty()) {
+    std::string lines;
+    for (const TSkippedText& text : notes.Skipped)
+      lines += (lines.empty() ? "" : "\n") + SkippedTextNote(text);
+    log.Error(lines);
+    return std::nullopt;
+  }
   MolecularWeight(exp, message, atoms);
   CheckFloatFaults();
   if (!message.empty()) {
@@ -29,8 +39,7 @@ std::optional<std::string> CheckMolecule(const std::string& name, const std::str
     return std::nullopt;
   }
   // What was typed keeps the chemist's notation (Pd(OAc)2, [13C]6H12O6, SO4^2-) and reads back
-  // the same; a formula read only in part is stored as what was read.
-  if (!notes.Skipped.empty()) return FormulaText(exp, "");
+  // the same.
   const std::size_t first = formula.find_first_not_of(' ');
   const std::size_t last = formula.find_last_not_of(' ');
   return formula.substr(first, last - first + 1);

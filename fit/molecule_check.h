@@ -16,16 +16,16 @@ inline constexpr const char* kNoAtoms =
 
 // Returns the formula to store: as typed, without the blanks around it, so that a chemist's
 // notation stays (Pd(OAc)2, [13C]6H12O6, SO4^2-) and reads back to the same composition and
-// charge; the normalised formula (FormulaText without separator: each element once, in
-// composition order, with its total count, a count of 1 left out, its charge after it) when
-// reading left text out (C6H6+H2O -> "C6H6"). Or nullopt after reporting the first failing
-// check through log.Error (two log entries and the "Error" box):
+// charge. Or nullopt after reporting the first failing check through log.Error (two log
+// entries and the "Error" box):
 //   1. `name` or `formula` empty: kFillTheFields (blanks count as filled; nothing is trimmed);
-//   2. the formula does not parse: the parser's message;
+//   2. the formula does not parse: the parser's message; or it is read only in part: the notes
+//      a compound gets (SkippedTextNote), one a line: "H2O)" -> "The formula was read up to
+//      \"H2O\"; \")\" was not read.", since the molecule fitted would be another;
 //   3. symbols the table lacks: "Undefined atom: " + symbol for each, one a line;
 //   4. a formula without atoms (HasAtoms): kNoAtoms, since a molecule that weighs nothing
 //      cannot be held in a sample.
-//   " CH3COCH3 " -> "CH3COCH3", C6H6*H2O -> "C6H6", "  " -> kNoAtoms reported,
+//   " CH3COCH3 " -> "CH3COCH3", "  " -> kNoAtoms reported,
 //   CQJ without Q and J in the table -> "Undefined atom: Q\nUndefined atom: J" reported.
 // A floating-point fault in the formula's counts or weight (a count of 400 digits) throws
 // TFloatFault without a report.

@@ -69,7 +69,7 @@ TEST_F(AdviceTableTest, EverySuggestionIsARowWithItsSolventsByName) {
     for (const TAdvisedSolvent& solvent : s.Solvents)
       EXPECT_TRUE(
           Cell(r, TAdviceTable::kNamesColumn).contains(QString::fromStdString(solvent.Name)));
-    EXPECT_EQ(Cell(r, c), QString::fromStdString(FormatF2(*s.Calcd[0])));
+    EXPECT_EQ(Cell(r, c), QString::fromStdString(FormatF2(s.Calcd[0])));
     // Exact fits tell nothing: greyed.
     EXPECT_EQ(Rows()->item(r, formula)->foreground().color() == kQuietColour, s.ExactlyDetermined);
     ASSERT_NE(CopyButton(r), nullptr);
@@ -83,7 +83,7 @@ TEST_F(AdviceTableTest, ADeltaOutsideTheToleranceIsRed) {
   for (int r = 0; r < Rows()->rowCount(); ++r) {
     const TSuggestion& s = Window->Advice.Suggestions[static_cast<std::size_t>(r)];
     if (s.ExactlyDetermined) continue;
-    const bool within = std::fabs(*s.Delta[0]) <= 0.05;
+    const bool within = std::fabs(s.Delta[0]) <= 0.05;
     EXPECT_EQ(Rows()->item(r, dC)->foreground().color(), within ? kPassColour : kErrorColour)
         << s.Formula;
     red = red || !within;

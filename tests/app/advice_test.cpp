@@ -57,21 +57,24 @@ class AdviceTest : public MainWindowTest {
 TEST_F(AdviceTest, SuggestionsStandAboveTheTableInView) {
   Calculate("C8H9NO", "66.65", "6.99", "9.72");
   const QStringList lines = MemoLines();
-  const int header = static_cast<int>(lines.indexOf(QRegularExpression("^Solvates, best first.*")));
+  const int header =
+      static_cast<int>(lines.indexOf(QRegularExpression("^Explanations, best first.*")));
   const int table =
       static_cast<int>(lines.indexOf(QRegularExpression("^Composition_+CHN_+Deviation$")));
   ASSERT_GT(header, 0);
   ASSERT_GT(table, header);
-  ASSERT_EQ(Window->Advice.Suggestions.size(), 5u);
-  EXPECT_EQ(lines[header + 2].toStdString(),
-            " 1. ok  66.65   6.99   9.72   +0.00  +0.00  +0.00   C8H9NO\u00B70.5H2O");
+  ASSERT_GE(Window->Advice.Suggestions.size(), 5u);
+  EXPECT_EQ(lines[header - 1].toStdString(), Window->Advice.Verdict.Line);
+  EXPECT_EQ(lines[header + 2].toStdString().rfind(" 1. ok  0.", 0), 0u);
+  EXPECT_NE(lines[header + 2].toStdString().find("   C8H9NO\u00B70.5H2O (0.5 Water)"),
+            std::string::npos);
 
   const TCHNResult exhaustive = CalculateCHNWithSolvents(
       Window->Atoms, {"C8H9NO", "66.65", "6.99", "9.72"}, Window->SolventRows());
   // Without the advice's lines the memo is the notes and the lines of Calculate CHN with the
   // exhaustive search alone.
   QStringList withoutAdvice = lines;
-  withoutAdvice.remove(header - 1, static_cast<qsizetype>(Window->Advice.Lines.size()));
+  withoutAdvice.remove(header - 2, static_cast<qsizetype>(Window->Advice.Lines.size()));
   QStringList expected = lines.mid(0, Window->MemoLinesStart);
   for (const std::string& line : exhaustive.Lines) expected.append(QString::fromStdString(line));
   EXPECT_EQ(withoutAdvice, expected);
@@ -96,7 +99,7 @@ TEST_F(AdviceTest, CopyAnalCopiesTheSentenceOfTheBestOrTheChosen) {
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), kHemihydrateSentence);
 
   const int header =
-      static_cast<int>(MemoLines().indexOf(QRegularExpression("^Solvates, best first.*")));
+      static_cast<int>(MemoLines().indexOf(QRegularExpression("^Explanations, best first.*")));
   Window->mMemo->setTextCursor(QTextCursor(MemoBlock(header + 3)));
   QTest::mouseClick(Window->AdviceControls->bbCopyAnal, Qt::LeftButton);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Window->Advice.Suggestions[1].Journal);
@@ -117,7 +120,8 @@ TEST_F(AdviceTest, ToleranceAndSigmaAreRemembered) {
   EXPECT_EQ(Window->AdviceControls->eSigma->text(), "0.2");
   Calculate("C8H9NO", "66.65", "6.99", "9.72");
   EXPECT_TRUE(MemoLines().contains(
-      "Solvates, best first; d = found - calcd; ok: every |d| <= 0.30 %; sigma 0.20 %"))
+      "Explanations, best first; p = probability; d = found - calcd; ok: every |d| <= 0.30 %; "
+      "sigma 0.20 %"))
       << Window->mMemo->toPlainText().toStdString();
 }
 

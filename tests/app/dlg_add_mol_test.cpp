@@ -64,11 +64,9 @@ TEST_F(AddMoleculeTest, AcceptedMoleculesAreAddedWithTheFormulaAsTyped) {
     QString Composition;  // of the new row
   } cases[] = {
       {"Acetonitrile", "CH3CN", "CH3CN"},  // a second row with a name already there
-      {"Glycine", "C2(H2O)3N", "C2(H2O)3N"},
-      {"   ", "H2O", "H2O"},           // blanks fill a field
+      {"Glycine", "C2(H2O)3N", "C2(H2O)3N"}, {"   ", "H2O", "H2O"},  // blanks fill a field
       {"Zinc", "Zn(OH)2", "Zn(OH)2"},  // processed with Enter in the formula field
       {"Acetate", "Pd(OAc)2", "Pd(OAc)2"},
-      {"Benzene", "C6H6*H2O", "C6H6"},  // what was read of a formula read in part
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name.toStdString() + " " + c.Formula.toStdString());
@@ -115,6 +113,8 @@ TEST_F(AddMoleculeTest, ARefusedMoleculeShowsOneErrorBoxIsLoggedAndKeepsTheDialo
       {"Odd", "CQJ", "Undefined atom: Q\nUndefined atom: J"},
       {"Odd", "(QJ", "Please, check brackets!"},  // the syntax error comes first
       {"Nothing", "   ", kNoAtoms},               // blanks parse to a molecule without atoms
+      // read only in part: it would be fitted as another molecule
+      {"Benzene", "C6H6*H2O", "The formula was read up to \"C6H6\"; \"*H2O\" was not read."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name.toStdString() + " " + c.Formula.toStdString());

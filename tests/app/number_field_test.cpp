@@ -92,7 +92,7 @@ TEST_F(NumberFieldTest, ACalculationWithAWrongFieldIsRefusedNamingItAndTheMemoSt
   QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
   const QString memo = Window->mMemo->toPlainText();
   const QString calculated = Window->eCHN->text();
-  ASSERT_TRUE(memo.contains("Solvates, best first"));
+  ASSERT_TRUE(memo.contains("Explanations, best first"));
 
   const struct {
     TField Field;
@@ -176,7 +176,7 @@ TEST_F(NumberFieldTest, ARememberedValueOutsideItsRangeIsReplacedByTheDefault) {
     EXPECT_EQ(OpenSettings()->value("advice/tolerance").toString(), c.ShownTolerance);
     Acetanilide();
     QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
-    EXPECT_TRUE(Window->mMemo->toPlainText().contains("Solvates, best first"));
+    EXPECT_TRUE(Window->mMemo->toPlainText().contains("Explanations, best first"));
   }
   Window.reset();
   OpenSettings()->setValue("advice/tolerance", "1e400");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,14 +107,23 @@ const char* const kParacetamolPrecursorLines =
     "Delta molecular weight (H): -5.3806\n"
     "Delta molecular weight (N): 8.9389\n";
 
-// The advice with water alone: the hemihydrate (C 66.647, H 6.9916, N 9.7154 by hand), then
-// the compound alone, and the sentence of the first.
+// The advice with water alone: the verdict, the hemihydrate (C 66.647, H 6.9916, N 9.7154 by
+// hand), the rival explanations, then the compound alone, and the sentence of the first.
 const char* const kHemihydrateAdvice =
     "\n"
-    "Solvates, best first; d = found - calcd; ok: every |d| <= 0.40 %; sigma 0.10 %\n"
-    "           C      H      N      dC     dH     dN   Formula (= exactly determined)\n"
-    " 1. ok  66.65   6.99   9.72   +0.00  +0.00  +0.00   C8H9NO\u00B70.5H2O\n"
-    " 2. --  71.09   6.71  10.36   -4.44  +0.28  -0.64   C8H9NO\n"
+    "C8H9NO\u00B70.5H2O (0.5 Water) explains the found values, probability 1.00: C +0.00, H "
+    "+0.00, N +0.00\n"
+    "Explanations, best first; p = probability; d = found - calcd; ok: every |d| <= 0.40 %; "
+    "sigma 0.10 %\n"
+    "           p  evidence          C      H      N      dC     dH     dN   Formula (what it "
+    "adds)\n"
+    " 1. ok  1.00  consistent    66.65   6.99   9.72   +0.00  +0.00  +0.00   C8H9NO\u00B70.5H2O "
+    "(0.5 Water)\n"
+    " 2. --  0.00  inconsistent  66.68   6.30   9.72   -0.03  +0.69  +0.00   C8H9NO (6.2 % "
+    "residue)\n"
+    " 3. --  0.00  inconsistent  63.56   6.00   9.27   +3.09  +0.99  +0.45   C8H9NO2 (+O)\n"
+    " 4. --  0.00  inconsistent  69.41   5.82  11.56   -2.76  +1.17  -1.84   C7H7NO (-CH2)\n"
+    " 5. --  0.00  inconsistent  71.09   6.71  10.36   -4.44  +0.28  -0.64   C8H9NO (as it is)\n"
     "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99; N, 9.72. Found: C, 66.65; H, 6.99; "
     "N, 9.72.\n";
 
@@ -230,20 +240,26 @@ TEST_F(ChnSolvents, AddedRowsKeepNameOrder) {
   }
 }
 
-// Without solvents there is no table; the advice has the compound alone.
+// Without solvents there is no table; the advice has the rivals and the compound alone, and
+// nothing explains the values.
 TEST_F(ChnSolvents, NoSolventNoTable) {
   const TCliRun run =
       Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72", "--solvents", "none"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out,
-            std::string(kParacetamolPrecursorLines) +
-                "\n"
-                "Solvates, best first; d = found - calcd; ok: every |d| <= 0.40 %; sigma 0.10 %\n"
-                "           C      H      N      dC     dH     dN   Formula (= exactly "
-                "determined)\n"
-                " 1. --  71.09   6.71  10.36   -4.44  +0.28  -0.64   C8H9NO\n"
-                "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 66.65; H, 6.99; "
-                "N, 9.72.\n");
+  EXPECT_EQ(run.Out.rfind(std::string(kParacetamolPrecursorLines) +
+                              "\n"
+                              "No listed solvent, residue or formula change explains the found "
+                              "values within the analyser's repeatability: check the formula and "
+                              "the sample\n",
+                          0),
+            0u)
+      << run.Out;
+  EXPECT_NE(run.Out.find("C8H9NO (as it is)\n"
+                         "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 66.65; "
+                         "H, 6.99; N, 9.72.\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(run.Out.find("Composition_"), std::string::npos);
 }
 
 // The advice as JSON, with the program's own element table: the first suggestion's sentence
@@ -279,6 +295,61 @@ TEST(ChnAdvice, JsonOfTheHemihydrate) {
             "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99. Found: C, 66.65; H, 6.99.");
 }
 
+// --advice-only leaves out the table and nothing else; --json gives the verdict and, per row,
+// its kind, evidence and probability, a residue's percentage and a formula change.
+TEST_F(ChnSolvents, AdviceOnlyAndTheVerdictInJson) {
+  const std::vector<std::string> args = {"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72"};
+  const TCliRun full = Chn(args);
+  std::vector<std::string> only = args;
+  only.push_back("--advice-only");
+  const TCliRun advice = Chn(only);
+  EXPECT_EQ(advice.Status, 0) << advice.Err;
+  const std::size_t table = full.Out.find("\nComposition_");
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_EQ(advice.Out, full.Out.substr(0, table));  // up to the empty line before it
+
+  only.push_back("--json");
+  const TCliRun json = Chn(only);
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  const nlohmann::json value = nlohmann::json::parse(json.Out);
+  EXPECT_EQ(value["verdict"]["kind"], "solvate");
+  EXPECT_EQ(value["verdict"]["line"].get<std::string>().rfind(
+                "C8H9NO\u00B70.5H2O (0.5 Water) explains the found values, probability 0.", 0),
+            0u);
+  const nlohmann::json& rows = value["advice"];
+  EXPECT_EQ(rows[0]["kind"], "solvate");
+  EXPECT_EQ(rows[0]["evidence"], "consistent");
+  EXPECT_GT(rows[0]["probability"].get<double>(), 0.5);
+  std::set<std::string> kinds;
+  for (const nlohmann::json& row : rows) {
+    kinds.insert(row["kind"].get<std::string>());
+    EXPECT_EQ(row.contains("residue_percent"), row["kind"] == "residue");
+    EXPECT_EQ(row.contains("formula_change"), row["kind"] == "formula");
+    EXPECT_TRUE(row["evidence"] == "consistent" || row["evidence"] == "exact-fit" ||
+                row["evidence"] == "inconsistent");
+  }
+  EXPECT_TRUE(kinds.count("compound"));
+
+  // Without solvents the rivals are what is left: the residue and the formula changes.
+  const TCliRun rivals = Chn({"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72", "--solvents",
+                              "none", "--advice-only", "--json"});
+  const nlohmann::json rival = nlohmann::json::parse(rivals.Out);
+  EXPECT_EQ(rival["verdict"]["kind"], "unexplained");
+  bool residue = false, formula = false;
+  for (const nlohmann::json& row : rival["advice"]) {
+    if (row["kind"] == "residue") {
+      residue = true;
+      EXPECT_EQ(row["residue_percent"], 6.2);
+    }
+    if (row["kind"] == "formula" && row["formula_change"] == "+O") {
+      formula = true;
+      EXPECT_EQ(row["formula"], "C8H9NO2");
+    }
+  }
+  EXPECT_TRUE(residue);
+  EXPECT_TRUE(formula);
+}
+
 // --tolerance decides what passes and how the amount is stated; --sigma is shown and must be
 // above 0.
 TEST_F(ChnSolvents, ToleranceAndSigma) {
@@ -290,11 +361,12 @@ TEST_F(ChnSolvents, ToleranceAndSigma) {
     return Chn(args);
   };
   const TCliRun loose = run({});
-  EXPECT_NE(loose.Out.find("   C8H9NO\u00B70.33H2O\n"), std::string::npos) << loose.Out;
+  EXPECT_NE(loose.Out.find("   C8H9NO\u00B70.33H2O (0.33 Water)\n"), std::string::npos)
+      << loose.Out;
   const TCliRun tight = run({"--tolerance", "0.1", "--sigma", "0.2"});
   EXPECT_NE(tight.Out.find("ok: every |d| <= 0.10 %; sigma 0.20 %"), std::string::npos)
       << tight.Out;
-  EXPECT_NE(tight.Out.find("   C8H9NO\u00B70.3H2O\n"), std::string::npos) << tight.Out;
+  EXPECT_NE(tight.Out.find("   C8H9NO\u00B70.3H2O (0.3 Water)\n"), std::string::npos) << tight.Out;
   for (const char* sigma : {"0", "-1", "abc"}) {
     SCOPED_TRACE(sigma);
     EXPECT_EQ(run({"--sigma", sigma}).Status, 2);
@@ -333,6 +405,9 @@ TEST_F(ChnSolvents, BadSolventOptions) {
       {{"--add", "Acetone="}, 1, "Please, fill the fields!"},
       {{"--add", "X=(H2O"}, 1, "Please, check brackets!"},
       {{"--add", "X=CH3Q"}, 1, "Undefined atom: Q"},
+      {{"--add", "X=H2O)"},
+       1,
+       "zelmora-cli: --add X=H2O): The formula was read up to \"H2O\"; \")\" was not read.\n"},
       {{"--add", "Nothing= "}, 1, "The formula has no atoms"},
   };
   for (const auto& c : cases) {

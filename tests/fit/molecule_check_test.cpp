@@ -66,8 +66,6 @@ TEST_F(MoleculeCheck, KeepsWhatWasTypedAndItReadsBackTheSame) {
       {"Sulfate", "SO4^2-", "SO4^2-"},
       {"Sulfate", "SO4 2-", "SO4 2-"},
       {"Acetate", "MeC(O)OAc", "MeC(O)OAc"},
-      {"Benzene", "C6H6+H2O", "C6H6"},  // read in part: what was read
-      {"Benzene", "C6H6*H2O^+", "C6H6^+"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
@@ -98,6 +96,9 @@ TEST_F(MoleculeCheck, ReportsTheFirstFailingCheck) {
       {"X", "(Q", "Please, check brackets!"},  // the syntax error hides the undefined Q
       {"X", "CH3Q", "Undefined atom: Q"},
       {"X", "CQJ", "Undefined atom: Q\nUndefined atom: J"},
+      // Read only in part, it would be fitted as another molecule.
+      {"X", "H2O)", "The formula was read up to \"H2O\"; \")\" was not read."},
+      {"Benzene", "C6H6+H2O", "The formula was read up to \"C6H6\"; \"+H2O\" was not read."},
       // Blanks fill the field but parse to nothing; a molecule without atoms weighs nothing.
       {"Blank", "   ", kNoAtoms},
       {"X", "()", kNoAtoms},

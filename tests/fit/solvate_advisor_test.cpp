@@ -13,6 +13,8 @@
 
 namespace {
 
+using TEighths = std::map<std::string, long long>;
+
 const TCHNInput kHemihydrate{"C8H9NO", "66.65", "6.99", "9.72"};
 
 // The shipped masses with phosphorus, for triphenylphosphine oxide.
@@ -57,13 +59,15 @@ TEST(AdviseSolvates, HemihydrateFirstWithTheJournalSentence) {
     EXPECT_EQ(best.Solvents[0].Name, "Water");
     EXPECT_EQ(best.Solvents[0].Formula, "H2O");
     EXPECT_EQ(best.Solvents[0].Amount, 0.5);
-    EXPECT_NEAR(*best.Calcd[0], 96.088 / 144.1735 * 100, 1e-9);
-    EXPECT_NEAR(*best.Calcd[1], 10.08 / 144.1735 * 100, 1e-9);
-    EXPECT_NEAR(*best.Calcd[2], 14.007 / 144.1735 * 100, 1e-9);
-    EXPECT_NEAR(*best.Delta[0], 66.65 - 96.088 / 144.1735 * 100, 1e-9);
+    EXPECT_NEAR(best.Calcd[0], 96.088 / 144.1735 * 100, 1e-9);
+    EXPECT_NEAR(best.Calcd[1], 10.08 / 144.1735 * 100, 1e-9);
+    EXPECT_NEAR(best.Calcd[2], 14.007 / 144.1735 * 100, 1e-9);
+    EXPECT_NEAR(best.Delta[0], 66.65 - 96.088 / 144.1735 * 100, 1e-9);
     EXPECT_TRUE(best.WithinTolerance);
     EXPECT_FALSE(best.ExactlyDetermined);
     EXPECT_EQ(advice.Lines.back(), best.Journal);
+    EXPECT_EQ(advice.Verdict.Kind, TVerdictKind::Solvate);
+    EXPECT_EQ(advice.Verdict.Rows, std::vector<std::size_t>{0});
   }
 }
 
@@ -127,7 +131,7 @@ TEST(AdviseSolvates, ExactSolvatesComeBack) {
       EXPECT_NEAR(best.Solvents[i].FittedAmount, c.Amounts[i], 1e-6);
       EXPECT_DOUBLE_EQ(best.Solvents[i].Amount, c.Amounts[i]);
     }
-    for (int e = 0; e < 3; ++e) EXPECT_NEAR(*best.Delta[e], 0.0, 1e-6);
+    for (int e = 0; e < 3; ++e) EXPECT_NEAR(best.Delta[e], 0.0, 1e-6);
   }
 }
 
@@ -160,7 +164,7 @@ TEST(AdviseSolvates, StatedAmountsPreferQuartersThirdsAndHalvesThatPass) {
     const TSuggestion& best = advice.Suggestions[0];
     EXPECT_DOUBLE_EQ(best.Solvents[0].Amount, c.Amount);
     const double weight = 135.166 + c.Amount * 18.015;
-    EXPECT_NEAR(*best.Calcd[0], 96.088 / weight * 100, 1e-9);
+    EXPECT_NEAR(best.Calcd[0], 96.088 / weight * 100, 1e-9);
     EXPECT_EQ(best.Journal, c.Journal);
     EXPECT_TRUE(best.WithinTolerance);
   }
@@ -176,15 +180,15 @@ TEST(AdviseSolvates, WithoutNitrogenOnlyCarbonAndHydrogenAreFitted) {
     const TSolvateAdvice advice =
         AdviseSolvates(atoms, {"C18H15OP", "76.45", "5.52", n}, DefaultSolventRows());
     ASSERT_TRUE(advice.Advised);
-    EXPECT_EQ(advice.Measured, (std::array<bool, 3>{true, true, false}));
+    EXPECT_EQ(advice.Elements, (std::vector<std::string>{"C", "H"}));
     ASSERT_FALSE(advice.Suggestions.empty());
     EXPECT_EQ(advice.Suggestions[0].Journal,
               "Anal. Calcd for C18H15OP\u00B70.25H2O: C, 76.45; H, 5.52. Found: C, 76.45; H, "
               "5.52.");
     for (const TSuggestion& s : advice.Suggestions) {
       SCOPED_TRACE(s.Formula);
-      EXPECT_FALSE(s.Calcd[2]);
-      EXPECT_FALSE(s.Delta[2]);
+      EXPECT_EQ(s.Calcd.size(), 2u);
+      EXPECT_EQ(s.Delta.size(), 2u);
       EXPECT_EQ(s.ExactlyDetermined, s.Solvents.size() == 2);
       EXPECT_LE(s.Solvents.size(), 2u);  // three solvents cannot be fitted to two values
       for (const TAdvisedSolvent& solvent : s.Solvents)
@@ -236,8 +240,9 @@ TEST(AdviseSolvates, CompositionallyEquivalentSetsAreGrouped) {
                                                Only({"Ethanol", "Methanol", "Water"}));
   ASSERT_FALSE(advice.Suggestions.empty());
   EXPECT_EQ(advice.Suggestions[0].Formula, "C8H9NO\u00B7CH4O");
-  EXPECT_EQ(advice.Suggestions[0].Equivalents,
-            std::vector<std::string>{"C8H9NO\u00B70.5C2H6O\u00B70.5H2O"});
+  ASSERT_EQ(advice.Suggestions[0].Equivalents.size(), 1u);
+  EXPECT_EQ(advice.Suggestions[0].Equivalents[0].Formula, "C8H9NO\u00B70.5C2H6O\u00B70.5H2O");
+  EXPECT_EQ(advice.Suggestions[0].Equivalents[0].Names, "0.5 Ethanol + 0.5 Water");
   for (const std::string& formula : Formulas(advice))
     EXPECT_NE(formula, "C8H9NO\u00B70.5C2H6O\u00B70.5H2O");
 }
@@ -255,11 +260,15 @@ TEST(AdviseSolvates, CompoundAloneAndDecimalPointWhateverTheLocale) {
   EXPECT_EQ(advice.Suggestions[0].Journal,
             "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 71.09; H, 6.71; N, "
             "10.36.");
-  ASSERT_GE(advice.Lines.size(), 4u);
+  ASSERT_GE(advice.Lines.size(), 5u);
   EXPECT_EQ(advice.Lines[0], "");
-  EXPECT_EQ(advice.Lines[3].rfind(" 1. ok  71,09   6,71  10,36   +0,00  +0,00  +0,00   C8H9NO", 0),
-            0u)
-      << advice.Lines[3];
+  EXPECT_EQ(advice.Lines[1], "C8H9NO passes as it is: C +0,00, H +0,00, N +0,00");
+  const std::string& first = advice.Lines[advice.SuggestionLines];
+  EXPECT_EQ(first.rfind(" 1. ok  1,00  ", 0), 0u) << first;
+  EXPECT_NE(
+      first.find("consistent    71,09   6,71  10,36   +0,00  +0,00  +0,00   C8H9NO (as it is)"),
+      std::string::npos)
+      << first;
 }
 
 TEST(AdviseSolvates, NothingToAdviseOn) {
@@ -292,13 +301,14 @@ TEST(CalculateCHNWithAdvice, AdviceStandsBetweenTheDeltaLinesAndTheTable) {
   const std::vector<std::string> table = CalculateCHNWithSolvents(atoms, kHemihydrate, rows).Lines;
   expected.insert(expected.end(), table.begin() + static_cast<std::ptrdiff_t>(head), table.end());
   EXPECT_EQ(result.Lines, expected);
-  EXPECT_EQ(advice.Lines.size(), advice.Suggestions.size() + 4);
+  EXPECT_EQ(advice.Lines.size(), advice.Suggestions.size() + 5);
   // Each suggestion is found from its own line, and no other line names one.
   EXPECT_EQ(advice.FirstLine, head);
   for (std::size_t line = 0; line < result.Lines.size(); ++line) {
     SCOPED_TRACE(result.Lines[line]);
     const TSuggestion* on = SuggestionOnLine(advice, line);
-    const bool numbered = line >= head + 3 && line < head + 3 + advice.Suggestions.size();
+    const std::size_t rows = head + advice.SuggestionLines;
+    const bool numbered = line >= rows && line < rows + advice.Suggestions.size();
     EXPECT_EQ(on != nullptr, numbered);
     if (on != nullptr) {
       EXPECT_NE(result.Lines[line].find(on->Formula), std::string::npos);
@@ -326,18 +336,159 @@ TEST(AdviseSolvates, FormulasInHillOrder) {
   EXPECT_EQ(advice.Suggestions[0].Solvents[0].Formula, "ClH");
 }
 
-TEST(AmountText, TwoDecimalsAtMostWithoutTrailingZeros) {
+// The verdicts on cases built here, their found values worked in exact rational arithmetic
+// (ExactFound, counts in eighths of an atom), with the default solvent list unless a case
+// says otherwise.
+TEST(AdviseSolvates, VerdictsOfConstructedCases) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  using TEighths = std::map<std::string, long long>;
+  const TEighths c14h23no = {{"C", 112}, {"H", 184}, {"N", 8}, {"O", 8}};
   const struct {
-    double Amount;
-    const char* Text;
-  } cases[] = {{0.5, "0.5"}, {0.25, "0.25"}, {1 / 3.0, "0.33"}, {2 / 3.0, "0.67"},
-               {2, "2"},     {0.05, "0.05"}, {1.5, "1.5"},      {4 / 3.0, "1.33"}};
-  SetDecimalSeparator(',');
+    const char* Name;
+    std::string Formula;
+    TEighths Sample;
+    long long Scale;  // percent of the sample that burns
+    std::vector<std::string> Rows;
+    bool WithN;
+    TVerdictKind Kind;
+    std::string Line;  // the verdict's line, or its start
+    std::vector<std::string> Named;
+  } cases[] = {
+      // Found 75.88, 10.23, 6.32 against 75.97, 10.47, 6.33 (168.154 / 221.344 and so on):
+      // χ² 0.81 + 5.76 + 0.01 with three degrees of freedom, p = 0.087.
+      {"the compound passes",
+       "C14H23NO",
+       {},
+       100,
+       {},
+       true,
+       TVerdictKind::Passes,
+       "C14H23NO passes as it is: C -0.09, H -0.24, N -0.01",
+       {"C14H23NO"}},
+      {"a 5 % residue in adenosine",
+       "C10H13N5O4",
+       {{"C", 80}, {"H", 104}, {"N", 40}, {"O", 32}},
+       95,
+       {},
+       true,
+       TVerdictKind::Residue,
+       "The sample may hold 5.0 % of a non-combustible residue, probability",
+       {"C10H13N5O4"}},
+      {"a methylene more",
+       "C14H23NO",
+       {{"C", 120}, {"H", 200}, {"N", 8}, {"O", 8}},
+       100,
+       {},
+       true,
+       TVerdictKind::Formula,
+       "The formula may be C15H25NO (+CH2), probability",
+       {"C15H25NO"}},
+      {"pentane, which the list lacks",
+       "C8H9NO",
+       {{"C", 84}, {"H", 120}, {"N", 8}, {"O", 8}},
+       100,
+       {},
+       true,
+       TVerdictKind::Unexplained,
+       "No listed solvent, residue or formula change explains the found values within the "
+       "analyser's repeatability: check the formula and the sample",
+       {}},
+      // ¼ water and ¼ methanol in ursolic acid, C and H found: half a water or half a methanol.
+      {"water or methanol",
+       "C30H48O3",
+       {{"C", 242}, {"H", 396}, {"O", 28}},
+       100,
+       {"Water", "Methanol"},
+       false,
+       TVerdictKind::Ambiguous,
+       "Ambiguous: C30H48O3\u00B70.5H2O (0.5 Water, probability",
+       {"C30H48O3\u00B70.5H2O", "C30H48O3\u00B70.5CH4O"}},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Text);
-    EXPECT_EQ(AmountText(c.Amount), c.Text);
+    SCOPED_TRACE(c.Name);
+    const TEighths& sample = c.Sample.empty() ? c14h23no : c.Sample;
+    TCHNInput input{c.Formula, ExactFound(sample, "C", c.Scale, 100),
+                    ExactFound(sample, "H", c.Scale, 100),
+                    c.WithN ? ExactFound(sample, "N", c.Scale, 100) : ""};
+    if (c.Kind == TVerdictKind::Passes) input = {"C14H23NO", "75.88", "10.23", "6.32"};
+    const TSolvateAdvice advice =
+        AdviseSolvates(atoms, input, c.Rows.empty() ? DefaultSolventRows() : Only(c.Rows));
+    ASSERT_TRUE(advice.Advised);
+    EXPECT_EQ(advice.Verdict.Kind, c.Kind) << advice.Verdict.Line;
+    EXPECT_EQ(advice.Verdict.Line.rfind(c.Line, 0), 0u) << advice.Verdict.Line;
+    EXPECT_EQ(advice.Lines[1], advice.Verdict.Line);
+    ASSERT_EQ(advice.Verdict.Rows.size(), c.Named.size());
+    for (std::size_t i = 0; i < c.Named.size(); ++i)
+      EXPECT_EQ(advice.Suggestions[advice.Verdict.Rows[i]].Formula, c.Named[i]);
+    // The compound alone is always shown, and no exact fit stands above a consistent row.
+    bool compound = false, exactSeen = false;
+    for (const TSuggestion& s : advice.Suggestions) {
+      compound = compound || s.Kind == TAdviceKind::Compound;
+      if (s.Evidence == TEvidence::ExactFit) exactSeen = true;
+      if (s.Evidence == TEvidence::Consistent) EXPECT_FALSE(exactSeen) << s.Formula;
+    }
+    EXPECT_TRUE(compound);
+    double total = 0.0;
+    for (const TSuggestion& s : advice.Suggestions) total += s.Probability;
+    EXPECT_LE(total, 1.0 + 1e-9);
   }
-  SetDecimalSeparator('.');
+}
+
+// The compound that passes leads its own advice, and the sentence to copy is its own.
+TEST(AdviseSolvates, APassingCompoundLeadsAndIsCopied) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TSolvateAdvice advice =
+      AdviseSolvates(atoms, {"C14H23NO", "75.88", "10.23", "6.32"}, DefaultSolventRows());
+  ASSERT_FALSE(advice.Suggestions.empty());
+  EXPECT_EQ(advice.Suggestions[0].Kind, TAdviceKind::Compound);
+  EXPECT_EQ(advice.Suggestions[0].Evidence, TEvidence::Consistent);
+  EXPECT_EQ(advice.Journal,
+            "Anal. Calcd for C14H23NO: C, 75.97; H, 10.47; N, 6.33. Found: C, 75.88; H, 10.23; "
+            "N, 6.32.");
+  EXPECT_EQ(advice.Lines.back(), advice.Journal);
+}
+
+// Rows of one composition are one solvent under both names.
+TEST(AdviseSolvates, TwinsAreOneSuggestionWithBothNames) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  std::vector<TSolventRow> rows = Only({"Water"});
+  AddSolventRow(rows, {"Ethyl acetate", "CH3COOC2H5", true});
+  AddSolventRow(rows, {"1,4-Dioxane", "C4H8O2", true});
+  const TEighths sample = {{"C", 80}, {"H", 104}, {"N", 8}, {"O", 16}};  // ·0.5C4H8O2
+  const TSolvateAdvice advice = AdviseSolvates(
+      atoms, {"C8H9NO", ExactFound(sample, "C"), ExactFound(sample, "H"), ExactFound(sample, "N")},
+      rows);
+  ASSERT_FALSE(advice.Suggestions.empty());
+  const TSuggestion& best = advice.Suggestions[0];
+  EXPECT_EQ(best.Formula, "C8H9NO\u00B70.5C4H8O2");
+  EXPECT_EQ(best.Names, "0.5 1,4-Dioxane or Ethyl acetate");
+  ASSERT_EQ(best.Solvents.size(), 1u);
+  EXPECT_EQ(best.Solvents[0].Names, (std::vector<std::string>{"1,4-Dioxane", "Ethyl acetate"}));
+  for (const TSuggestion& s : advice.Suggestions) EXPECT_EQ(s.Solvents.size() <= 1, true);
+}
+
+// Found values that add up to more than the whole sample get a note; σ and tolerances at the
+// ends of what a double holds stop nothing with a floating-point fault.
+TEST(AdviseSolvates, OddFoundValuesAndExtremeOptions) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TSolvateAdvice over =
+      AdviseSolvates(atoms, {"C8H9NO", "90.25", "10.5", "0.3"}, DefaultSolventRows());
+  EXPECT_EQ(over.Notes,
+            std::vector<std::string>{
+                "The found values add up to 101.05 %: more than the whole sample; check them."});
+  EXPECT_EQ(over.Lines[2], over.Notes[0]);
+  EXPECT_TRUE(AdviseSolvates(atoms, kHemihydrate, DefaultSolventRows()).Notes.empty());
+  for (const double sigma : {1e-300, 1e-9, 1e9, 1e300}) {
+    for (const double tolerance : {0.0, 1e-300, 1e300}) {
+      SCOPED_TRACE(std::to_string(sigma) + " " + std::to_string(tolerance));
+      TAdviceOptions options;
+      options.Sigma = sigma;
+      options.Tolerance = tolerance;
+      const TCHNResult result =
+          CalculateCHNWithAdvice(atoms, kHemihydrate, DefaultSolventRows(), options);
+      EXPECT_FALSE(result.Fault) << *result.Fault;
+    }
+  }
 }
 
 }  // namespace
