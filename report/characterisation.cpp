@@ -105,10 +105,14 @@ TAdvisedSample AdvisedSample(const TAtomTable& atoms, const TCompoundInput& inpu
   advice.Count = 1;
   const TSolvateAdvice advised = AdviseSolvates(atoms, chn, options.Solvents, advice);
   TAdvisedSample sample{"unexplained", {}};
-  if (!advised.Advised || advised.Suggestions.empty()) return sample;
-  const TSuggestion& lead = advised.Suggestions.front();
+  // Only a compound that passes or a solvate that explains the values is claimed.
+  const TVerdictKind kind = advised.Verdict.Kind;
+  if (!advised.Advised || advised.Verdict.Rows.empty() ||
+      (kind != TVerdictKind::Passes && kind != TVerdictKind::Solvate))
+    return sample;
+  const TSuggestion& lead = advised.Suggestions[advised.Verdict.Rows.front()];
   if (!lead.WithinTolerance) return sample;
-  sample.Verdict = lead.Solvents.empty() ? "passes" : "solvate";
+  sample.Verdict = VerdictName(kind);
   for (const TAdvisedSolvent& solvent : lead.Solvents) {
     TSamplePart part;
     part.Amount = solvent.Amount;
