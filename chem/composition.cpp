@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "chem/abbreviations.h"
 #include "chem/charge.h"
 #include "chem/nuclide.h"
 #include "chem/numbers.h"
@@ -32,12 +33,23 @@ TComposition SumAtoms(const TCHNExp& exp) {
 
 std::string FormulaText(const TCHNExp& exp, const std::string& separator) {
   const TComposition composition = SumAtoms(exp);
-  std::string text;
-  for (const TElementCount& entry : composition.Items()) {
-    text += entry.Symbol;
-    if (entry.Count != 1.0) text += FormatGeneral(entry.Count, '.');
-    text += separator;
+  const std::vector<TElementCount>& items = composition.Items();
+  std::vector<std::string> counts;
+  for (const TElementCount& entry : items)
+    counts.push_back(entry.Count != 1.0 ? FormatGeneral(entry.Count, '.') : "");
+  // A count of 1 is written where leaving it out would let the symbols that follow read as an
+  // abbreviation: O with Ac 2 is O1Ac2, not OAc2 (acetate twice).
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!counts[i].empty()) continue;
+    std::string ahead = items[i].Symbol + separator;
+    for (std::size_t j = i + 1; j < items.size() && ahead.size() < 8; ++j)
+      ahead += items[j].Symbol + counts[j] + separator;
+    const TAbbreviation* abbreviation = LongestAbbreviation(ahead);
+    if (abbreviation != nullptr && abbreviation->Name.size() > items[i].Symbol.size())
+      counts[i] = "1";
   }
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) text += items[i].Symbol + counts[i] + separator;
   return text + StoredChargeText(exp.Charge);
 }
 

@@ -40,7 +40,8 @@ void SumAtoms(const TCHNExp& exp, TComposition& target);
 // composition order. CH3CH2OH -> "C2H6O", C2(H2O)3N -> "C2NH6O3", "" for an empty formula.
 // The text is a formula that is stored and read again, so its counts keep '.' as the decimal
 // point whatever the user's separator: (H2O)0.5 -> "HO0.5". A labelled atom is written as its
-// label ("[13C]6H12O6") and a charge after the atoms ("O4S^2-", StoredChargeText).
+// label ("[13C]6H12O6") and a charge after the atoms ("SO4^2-", StoredChargeText); a count of
+// 1 is written where the symbols after it would read as an abbreviation: O 1, Ac 2 -> "O1Ac2".
 std::string FormulaText(const TCHNExp& exp, const std::string& separator);
 
 // The composition in Hill order: C first and H second when the formula holds carbon, then

@@ -214,16 +214,20 @@ class TParser {
     if (Collisions_.empty()) return false;
     const TComposition composition = SumAtoms(asElements);
     bool carbon = false;
+    double collidingAtoms = 0.0;
     std::vector<TElementCount> rest;
     for (const TElementCount& item : composition.Items()) {
       bool colliding = false;
       for (const TAbbreviation* collision : Collisions_)
         colliding = colliding || item.Symbol == collision->Name;
+      if (colliding) collidingAtoms += item.Count;
       if (colliding || item.Count == 0.0) continue;
       carbon = carbon || ElementOfSymbol(item.Symbol) == "C";
       rest.push_back(item);
     }
-    const bool hydroxy = CollisionCount_ == 1 && rest.size() == 2 &&
+    // Decided on the composition, not on how it was written, so that the formula's text
+    // (FormulaText) reads back the same: PrOH, but not Pr2OH or Pr(OH)3.
+    const bool hydroxy = collidingAtoms == 1.0 && rest.size() == 2 &&
                          ((rest[0].Symbol == "O" && rest[1].Symbol == "H") ||
                           (rest[0].Symbol == "H" && rest[1].Symbol == "O")) &&
                          rest[0].Count == 1.0 && rest[1].Count == 1.0;
@@ -282,7 +286,6 @@ class TParser {
     const TAbbreviation* abbreviation =
         LongestAbbreviation(std::string_view(Text_).substr(i, end - i));
     if (abbreviation == nullptr || !IsElementToo(*abbreviation, Atoms_)) return abbreviation;
-    ++CollisionCount_;
     if (std::find(Collisions_.begin(), Collisions_.end(), abbreviation) == Collisions_.end())
       Collisions_.push_back(abbreviation);
     return CollisionsAsGroups_ ? abbreviation : nullptr;
@@ -418,7 +421,6 @@ class TParser {
   // The abbreviations read, and those spelled as element symbols met, in reading order.
   std::vector<const TAbbreviation*> Expanded_;
   std::vector<const TAbbreviation*> Collisions_;
-  int CollisionCount_ = 0;
   bool CollisionsAsGroups_ = false;
 };
 

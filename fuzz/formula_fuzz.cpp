@@ -25,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TCHNExp again;
     std::string error;
     if (!ParseFormula(again, stored, error, atoms)) __builtin_trap();
+    // ... and the same charge; with every symbol defined (an undefined c, o, d written in a
+    // row would read as cod) and every count written without an exponent, the same formula
+    // text.
+    if (again.Charge != exp.Charge) __builtin_trap();
+    bool plainCounts = true;
+    const TComposition composition = SumAtoms(exp);
+    for (const TElementCount& item : composition.Items())
+      plainCounts = plainCounts && (item.Count == 0.0 || (item.Count >= 1e-5 && item.Count < 1e15));
+    if (notes.empty() && plainCounts && FormulaText(again, "") != stored) __builtin_trap();
   } catch (const TFloatFault&) {
     // A count beyond a double: the command's expected refusal.
   }

@@ -60,6 +60,33 @@ TEST(FormulaText, UsesTheSeparatorAndKeepsThePointWhateverTheUsersSeparator) {
   SetDecimalSeparator('.');
 }
 
+TEST(FormulaText, KeepsLabelsAndTheChargeAndReadsBackAsTheSameFormula) {
+  TAtomTable atoms;
+  LoadAtomsFromText(std::string(kFixtureTable) + "Ac 227 Actinium\nPd 106.42 Palladium\n",
+                    "fixture", atoms);
+  const struct {
+    const char* Formula;
+    const char* Text;
+  } cases[] = {
+      {"[13C]6H12O6", "[13C]6H12O6"},
+      {"SO4^2-", "SO4^2-"},
+      {"[Cu(H2O)6]2+", "CuH12O6^2+"},
+      {"NH4+", "NH4^+"},
+      {"Pd(OAc)2", "PdC4H6O4"},
+      // Ac without carbon is actinium; left as O Ac2 the text would read as acetate twice.
+      {"O(Ac)2", "O1Ac2"},
+      {"Ac(O)(H)(Cl)", "Ac1OHCl"},  // and AcOH as acetic acid
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    const TCHNExp exp = Parse(c.Formula, atoms);
+    EXPECT_EQ(FormulaText(exp, ""), c.Text);
+    const TCHNExp again = Parse(c.Text, atoms);
+    EXPECT_EQ(FormulaText(again, ""), c.Text);
+    EXPECT_EQ(again.Charge, exp.Charge);
+  }
+}
+
 TEST(MolecularWeight, SumsMassesAndNamesUndefinedAtoms) {
   const TAtomTable atoms = FixtureTable();
   const struct {
