@@ -8,19 +8,9 @@
 #include "chem/charge.h"
 #include "chem/chn_command.h"
 #include "chem/numbers.h"
+#include "fixture_table.h"
 
 namespace {
-
-const TAtomTable& ShippedTable() {
-  static const TAtomTable atoms = [] {
-    TAtomTable table;
-    LoadAtoms(
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ptable.dat").string(),
-        table);
-    return table;
-  }();
-  return atoms;
-}
 
 // The atomic weights of ptable.dat, its isotope masses (13C, 2H = D, 15N, 18O, 34S) and the
 // electron's mass (CODATA 2018), as the hand calculations below use them.

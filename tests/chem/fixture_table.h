@@ -1,5 +1,7 @@
 #pragma once
-// A small element table with round masses for hand calculations.
+// A small element table with round masses for hand calculations, and the shipped one.
+
+#include <filesystem>
 
 #include "chem/element_table.h"
 
@@ -17,5 +19,17 @@ inline constexpr const char* kFixtureTable =
 inline TAtomTable FixtureTable() {
   TAtomTable atoms;
   LoadAtomsFromText(kFixtureTable, "fixture", atoms);
+  return atoms;
+}
+
+// The shipped element table (beside the test program).
+inline const TAtomTable& ShippedTable() {
+  static const TAtomTable atoms = [] {
+    TAtomTable table;
+    LoadAtoms(
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ptable.dat").string(),
+        table);
+    return table;
+  }();
   return atoms;
 }

@@ -5,20 +5,9 @@
 #include <filesystem>
 
 #include "chem/composition.h"
+#include "fixture_table.h"
 
 namespace {
-
-// The shipped element table (beside the test program).
-const TAtomTable& ShippedTable() {
-  static const TAtomTable atoms = [] {
-    TAtomTable table;
-    LoadAtoms(
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ptable.dat").string(),
-        table);
-    return table;
-  }();
-  return atoms;
-}
 
 // Formulas as chemists write them, with their weights by hand from ptable.dat: H 1.008,
 // C 12.011, N 14.007, O 15.999, S 32.06, Cl 35.45, K 39.098, Ca 40.078, Fe 55.845, Cu 63.546,
