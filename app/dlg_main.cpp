@@ -149,6 +149,13 @@ void ShowLastLine(QPlainTextEdit* memo) {
   memo->ensureCursorVisible();
 }
 
+// The solvent list's caption order: the user's language, capitals and small letters alike.
+QCollator CaptionCollator() {
+  QCollator collator{QLocale()};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  return collator;
+}
+
 }  // namespace
 
 TdlgMain::TdlgMain(QWidget* parent) : TdlgMain(ProgramPlaces(), parent) {}
@@ -158,13 +165,21 @@ TdlgMain::TdlgMain(const QString& appPath, QWidget* parent) : TdlgMain(PlacesIn(
 TdlgMain::TdlgMain(const TProgramPlaces& places, QWidget* parent) : QDialog(parent) {
   Settings = OpenSettings();
   CreateControls();
-  if (const std::optional<std::vector<TSolventRow>> rows = RememberedSolventRows(*Settings)) {
+  qint64 ignoredRows = 0;
+  if (const std::optional<std::vector<TSolventRow>> rows =
+          RememberedSolventRows(*Settings, &ignoredRows)) {
     ReplaceSolventRows(*rows);
     RememberedRows = true;
   }
+  if (ignoredRows > 0)
+    AddNote(QString("Only the first %1 remembered solvent rows are listed; the other %2 "
+                    "were ignored")
+                .arg(kMaxSolventRows)
+                .arg(ignoredRows));
   // Laid out now, so that the window's least size is known before it is first shown.
   layout()->activate();
   RestoreWindowPlace(*Settings, "main", this, QSize(750, 450), {Splitter1, Splitter2});
+  SaySettingsProblem();
   AppPath = FolderWithSlash(QFile::decodeName(places.DataFolder.c_str()));
   URLLabel1->SetURL(LinkAddress(AppPath));
   std::string problem;
@@ -427,6 +442,9 @@ void TdlgMain::CreateStatusBar() {
   panel4Layout->setSpacing(8);
   lStatus = Make<QLabel>(Panel4, "lStatus");
   lStatus->setTextFormat(Qt::PlainText);
+  // A long note (a settings file's path) is cut at the window's edge, whole in its tooltip,
+  // and never widens the window.
+  lStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   panel4Layout->addWidget(lStatus, 1);
   sbUndo = Make<QToolButton>(Panel4, "sbUndo");
   sbUndo->setText("Undo");
@@ -544,8 +562,7 @@ void TdlgMain::CreateSolventList() {
 
 void TdlgMain::InsertSolventRow(const TSolventRow& row) {
   const QString name = QString::fromStdString(row.Name);
-  QCollator collator{QLocale()};
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const QCollator collator = CaptionCollator();
   int place = lvAdds->rowCount();
   for (int r = 0; r < lvAdds->rowCount(); ++r) {
     if (collator.compare(name, lvAdds->item(r, 0)->text()) < 0) {
@@ -554,7 +571,11 @@ void TdlgMain::InsertSolventRow(const TSolventRow& row) {
     }
   }
   lvAdds->insertRow(place);
-  auto* caption = new QTableWidgetItem(name);
+  SetSolventRow(place, row);
+}
+
+void TdlgMain::SetSolventRow(int place, const TSolventRow& row) {
+  auto* caption = new QTableWidgetItem(QString::fromStdString(row.Name));
   caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
   caption->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
   auto* composition = new QTableWidgetItem(QString::fromStdString(row.Composition));
@@ -574,11 +595,14 @@ std::vector<TSolventRow> TdlgMain::SolventRows() const {
 }
 
 void TdlgMain::SetEveryCheck(bool (*state)(bool checked)) {
+  const bool filling = FillingRows;
+  FillingRows = true;
   for (int r = 0; r < lvAdds->rowCount(); ++r) {
     QTableWidgetItem* caption = lvAdds->item(r, 0);
     caption->setCheckState(state(caption->checkState() == Qt::Checked) ? Qt::Checked
                                                                        : Qt::Unchecked);
   }
+  FillingRows = filling;
 }
 
 void TdlgMain::ClearCandidates() {
@@ -649,12 +673,38 @@ void TdlgMain::FormShow() {
 
 void TdlgMain::RememberRows() {
   RememberSolventRows(*Settings, SolventRows());
+  SaySettingsProblem();
+}
+
+void TdlgMain::SaySettingsProblem() {
+  if (SettingsProblemSaid) return;
+  const QString problem = SettingsProblem(*Settings);
+  if (problem.isEmpty()) return;
+  SettingsProblemSaid = true;
+  AddNote(problem);
+}
+
+void TdlgMain::AddNote(const QString& note) {
+  const QString shown = lStatus->text();
+  ShowNote(shown.isEmpty() ? note : shown + ' ' + note, TNote::Refused);
 }
 
 void TdlgMain::ReplaceSolventRows(const std::vector<TSolventRow>& rows) {
   FillingRows = true;
+  // Sorted once and then laid out: inserting each row at its place in caption order would
+  // compare it with the rows before it. Rows of equal captions keep their order, as inserting
+  // them one by one does.
+  const QCollator collator = CaptionCollator();
+  std::vector<std::pair<QString, const TSolventRow*>> sorted;
+  sorted.reserve(rows.size());
+  for (const TSolventRow& row : rows) sorted.emplace_back(QString::fromStdString(row.Name), &row);
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+    return collator.compare(a.first, b.first) < 0;
+  });
   lvAdds->setRowCount(0);
-  for (const TSolventRow& row : rows) InsertSolventRow(row);
+  lvAdds->setRowCount(static_cast<int>(sorted.size()));
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    SetSolventRow(static_cast<int>(i), *sorted[i].second);
   FillingRows = false;
 }
 
@@ -725,14 +775,17 @@ void TdlgMain::Copy(const QString& text) {
 
 void TdlgMain::pmiSelectallClick() {
   SetEveryCheck([](bool) { return true; });
+  RememberRows();
 }
 
 void TdlgMain::pmiSelectNoneClick() {
   SetEveryCheck([](bool) { return false; });
+  RememberRows();
 }
 
 void TdlgMain::pmiInvertClick() {
   SetEveryCheck([](bool checked) { return !checked; });
+  RememberRows();
 }
 
 void TdlgMain::bbAddClick() {

@@ -188,7 +188,13 @@ class TdlgMain : public QDialog {
   // The rows and their checks, remembered at every change; while FillingRows the list is
   // being built and nothing is remembered.
   void RememberRows();
+  // Rows in caption order, as InsertSolventRow would place them one by one.
   void ReplaceSolventRows(const std::vector<TSolventRow>& rows);
+  void SetSolventRow(int place, const TSolventRow& row);
+  // Says once, in the status bar, that the settings store cannot be read or written.
+  void SaySettingsProblem();
+  // A note beside those already in the status bar (a remembered value that was not used).
+  void AddNote(const QString& note);
   void bbAddClick();
   void sbCopyClick();
   // A refusal naming the field (the memo keeps what it had), shown in the status bar; the
@@ -200,6 +206,7 @@ class TdlgMain : public QDialog {
   bool Shown = false;
   bool RememberedRows = false;
   bool FillingRows = false;
+  bool SettingsProblemSaid = false;
   bool AdviceTableDivided = false;
   // The lists before each Delete and Reset to defaults, the last one last; emptied by Add.
   struct TListUndo {

@@ -1,5 +1,7 @@
 #include "app/solvent_settings.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kSolvents = "solvents";
@@ -19,10 +21,16 @@ std::unique_ptr<QSettings> OpenSettings() {
                                      "zelmora");
 }
 
-std::optional<std::vector<TSolventRow>> RememberedSolventRows(QSettings& settings) {
+std::optional<std::vector<TSolventRow>> RememberedSolventRows(QSettings& settings,
+                                                              qint64* ignored) {
+  if (ignored != nullptr) *ignored = 0;
   if (!settings.value(kRemembered, false).toBool()) return std::nullopt;
   std::vector<TSolventRow> rows;
-  const int count = settings.beginReadArray(kSolvents);
+  // The stored size as written, which may be beyond what an int holds.
+  const qint64 stored = settings.value(QString(kSolvents) + "/size").toLongLong();
+  const int count = static_cast<int>(std::clamp<qint64>(stored, 0, kMaxSolventRows));
+  if (ignored != nullptr) *ignored = std::max<qint64>(stored - count, 0);
+  settings.beginReadArray(kSolvents);
   for (int i = 0; i < count; ++i) {
     settings.setArrayIndex(i);
     const QString name = settings.value(kName).toString();
@@ -46,6 +54,13 @@ void RememberSolventRows(QSettings& settings, const std::vector<TSolventRow>& ro
   settings.endArray();
   settings.setValue(kRemembered, true);
   settings.sync();
+}
+
+QString SettingsProblem(const QSettings& settings) {
+  if (settings.status() != QSettings::AccessError) return QString();
+  return "The settings file " + settings.fileName() +
+         " cannot be read or written: this run starts from the defaults and nothing is "
+         "remembered";
 }
 
 std::optional<QString> RememberedAdviceText(QSettings& settings, const QString& key) {

@@ -12,14 +12,10 @@
 #include <vector>
 
 #include "run_cli.h"
+#include "tests/support/sanitizer_slowdown.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 10.0;  // sanitizer builds run several times slower
-#else
-constexpr double kSlowdown = 1.0;
-#endif
 // Generous, so that a loaded machine never fails a row; a hang or a runaway still does.
 constexpr double kMaxSeconds = 10.0;
 constexpr long kMaxRssKb = 1024L * 1024L;
@@ -46,7 +42,7 @@ void RunRows(const std::vector<THostileRow>& rows) {
     if (row.Status != 0) {
       EXPECT_FALSE(run.Err.empty());
     }
-    EXPECT_LT(run.Seconds, kMaxSeconds * kSlowdown);
+    EXPECT_LT(run.Seconds, kMaxSeconds * kSanitizerSlowdown);
     EXPECT_LT(run.MaxRssKb, kMaxRssKb);
   }
 }

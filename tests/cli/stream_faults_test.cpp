@@ -10,14 +10,9 @@
 #include <string>
 
 #include "run_cli.h"
+#include "tests/support/sanitizer_slowdown.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kSanitizerRssKb = 128L * 1024L;  // the sanitizers' own shadow and quarantine
-#else
-constexpr long kSanitizerRssKb = 0;
-#endif
 
 // A private copy of zelmora-cli with its element table, and a log that already holds an entry.
 class StreamFaults : public ::testing::Test {
