@@ -5,6 +5,7 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@
 #include "log/standard_streams.h"
 
 namespace {
+
+// The exit status after a start-up failure (no readable element table), as zelmora-cli's.
+constexpr int kStartupFailureStatus = 3;
 
 constexpr const char* kUsage =
     "Usage: zelmora [-h|--help] [-V|--version] [Qt options: -platform NAME, -style NAME, ...]";
@@ -111,11 +115,13 @@ int main(int argc, char** argv) {
   SetHeadless(IsHeadlessPlatform());
 
   // A window that cannot be built (no readable element table) shows its message and the
-  // program ends, as after a normal run.
-  Guarded([] {
-    TdlgMain dlgMain;
+  // program ends with the status zelmora-cli gives for it.
+  std::unique_ptr<TdlgMain> dlgMain;
+  Guarded([&] { dlgMain = std::make_unique<TdlgMain>(); });
+  if (!dlgMain) return kStartupFailureStatus;
+  Guarded([&] {
     TdlgMass dlgMass;
-    dlgMain.show();
+    dlgMain->show();
     QApplication::exec();
   });
   return 0;

@@ -1,6 +1,7 @@
 // The built program without a readable element table: one box with the table's message, no
-// window, exit status 0. On the offscreen platform the program writes its boxes to stderr and
-// does not wait for an answer, so the box is read there.
+// window, exit status 3. On the offscreen platform the program writes its boxes to stderr and
+// does not wait for an answer, so the box is read there. Started with stderr closed, the
+// program still reaches its window on a real X server.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST(Startup, UnknownArgumentsAreRefusedWithAUsageLine) {
     EXPECT_EQ(run.Err, c.Err);
   }
   // Qt's own options, with one dash or two and with their values, pass: the program starts
-  // (and, without an element table beside it, ends after its one box).
+  // (and, without an element table beside it, ends after its one box with status 3).
   const fs::path folder =
       fs::temp_directory_path() / ("zelmora_arguments_" + std::to_string(getpid()));
   fs::remove_all(folder);
@@ -125,7 +126,7 @@ TEST(Startup, UnknownArgumentsAreRefusedWithAUsageLine) {
   } else {
     ::unsetenv("XDG_CONFIG_HOME");
   }
-  EXPECT_EQ(started.Status, 0) << started.Err;
+  EXPECT_EQ(started.Status, 3) << started.Err;
   EXPECT_NE(started.Err.find("Zelmora: Cannot open file "), std::string::npos) << started.Err;
   fs::remove_all(folder);
 }
@@ -150,7 +151,7 @@ TEST(Startup, WithoutAReadableElementTableShowsOneBoxAndNoWindow) {
     if (c.Table != nullptr) std::ofstream(folder / "ptable.dat") << c.Table;
 
     const TRun run = RunOffscreen(folder / "zelmora");
-    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Status, 3) << run.Err;
     // One box, captioned with the program's name (Qt may add warnings of its own).
     std::vector<std::string> boxes;
     std::istringstream lines(run.Err);
@@ -163,6 +164,37 @@ TEST(Startup, WithoutAReadableElementTableShowsOneBoxAndNoWindow) {
     }
     fs::remove_all(folder);
   }
+}
+
+// With stderr closed, the X11 connection once took descriptor 2, and the first warning Qt wrote
+// on stderr (XDG_RUNTIME_DIR unset) went into it: the window never appeared. Under a virtual X
+// server, the main window must be mapped within 60 s.
+TEST(Startup, WithStderrClosedTheWindowStillAppears) {
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path folder =
+      fs::temp_directory_path() / ("zelmora_closed_stderr_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(bin / "zelmora", folder / "zelmora");
+  fs::copy_file(bin / "ptable.dat", folder / "ptable.dat");
+  std::ofstream(folder / "window.sh")
+      << "cd '" << folder.string() << "'\n"
+      << "env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR XDG_CONFIG_HOME=\"$PWD\" ./zelmora 2>&- &\n"
+      << "program=$!\n"
+      << "for i in $(seq 300); do\n"
+      << "  if xwininfo -root -tree | grep -q 'Zelmora V.1.0'; then kill $program; exit 0; fi\n"
+      << "  sleep 0.2\n"
+      << "done\n"
+      << "kill $program; exit 1\n";
+  const std::string command = "xvfb-run -a bash '" + (folder / "window.sh").string() + "' >'" +
+                              (folder / "xvfb.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream log(folder / "xvfb.txt");
+  std::ostringstream text;
+  text << log.rdbuf();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << text.str();
+  EXPECT_EQ(std::ifstream(folder / "log.data").peek(), std::char_traits<char>::eof());
+  fs::remove_all(folder);
 }
 
 // The window of an installed copy (PREFIX/bin, its table in PREFIX/share/zelmora, a prefix the
