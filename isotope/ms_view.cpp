@@ -55,6 +55,10 @@ void ReportFound(const TAtomTable& atoms, const TComposition& molecule, const TS
   } else {
     result.Hrms =
         HrmsReport(*result.FoundIon, result.FoundIonFormula, *result.FoundMz, found, hrms);
+    // Over the molecule's pattern the marker says which ion its ppm is reckoned against.
+    if (result.Ion.Neutral())
+      result.Hrms->Marker = FormatF4(found) + " (" + result.FoundIon->Text() + ", " +
+                            FormatF2(result.Hrms->Ppm) + " ppm)";
   }
 }
 

@@ -175,22 +175,26 @@ TEST_F(MsViewTest, AFoundMassToChargeAlwaysRefersToAnIon) {
     double Ppm;  // by hand from the m/z of the ion tests
     const char* Sentence;
     std::string Note;
+    const char* Marker;
   } cases[] = {
       // (135.0679 − 135.0678653) / 135.0678653 × 10^6
       {"EI", "", "135.0679", "[M]+\xE2\x80\xA2", 0.26,
-       "HRMS (EI) m/z: [M]+\xE2\x80\xA2 Calcd for C8H9NO 135.0679; Found 135.0679.", ""},
+       "HRMS (EI) m/z: [M]+\xE2\x80\xA2 Calcd for C8H9NO 135.0679; Found 135.0679.", "",
+       "135.0679 ([M]+\xE2\x80\xA2, 0.26 ppm)"},
       // (136.0760 − 136.0756904) / 136.0756904 × 10^6
       {"ESI", "", "136.0760", "[M+H]+", 2.28,
        "HRMS (ESI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.",
-       defaultNote + "the default for ESI"},
+       defaultNote + "the default for ESI", "136.0760 ([M+H]+, 2.28 ppm)"},
       {"MALDI", "M", "136.0760", "[M+H]+", 2.28,
        "HRMS (MALDI) m/z: [M + H]+ Calcd for C8H10NO 136.0757; Found 136.0760.",
-       defaultNote + "the default for MALDI"},
+       defaultNote + "the default for MALDI", "136.0760 ([M+H]+, 2.28 ppm)"},
       // The ion chosen wins over the source: (158.0577 − 158.0576353) / 158.0576353 × 10^6
       {"EI", "[M+Na]+", "158.0577", "[M+Na]+", 0.41,
-       "HRMS (EI) m/z: [M + Na]+ Calcd for C8H9NNaO 158.0576; Found 158.0577.", ""},
+       "HRMS (EI) m/z: [M + Na]+ Calcd for C8H9NNaO 158.0576; Found 158.0577.", "",
+       "158.0577 (0.41 ppm)"},
       {"ESI", "[M]+", "135.0679", "[M]+", 0.26,
-       "HRMS (ESI) m/z: [M]+ Calcd for C8H9NO 135.0679; Found 135.0679.", ""},
+       "HRMS (ESI) m/z: [M]+ Calcd for C8H9NO 135.0679; Found 135.0679.", "",
+       "135.0679 (0.26 ppm)"},
   };
   const TMassResult plain = Run("C8H9NO", {});
   for (const auto& c : cases) {
@@ -204,6 +208,7 @@ TEST_F(MsViewTest, AFoundMassToChargeAlwaysRefersToAnIon) {
     EXPECT_NEAR(result.Spectrum.Hrms->Ppm, c.Ppm, 0.05);
     EXPECT_EQ(result.Spectrum.Hrms->Sentence, c.Sentence);
     EXPECT_EQ(result.Spectrum.FoundNote.value_or(""), c.Note);
+    EXPECT_EQ(result.Spectrum.Hrms->Marker, c.Marker);
     if (result.Spectrum.Ion.Neutral()) {
       EXPECT_EQ(result.Spectrum.MassAxisTitle, "mass");
       EXPECT_EQ(result.Spectrum.Masses.MonoisotopicMz, plain.Spectrum.Masses.MonoisotopicMz);
