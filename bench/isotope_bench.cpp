@@ -14,8 +14,9 @@
 //   NucleonFloor/<formula>    every element's nucleon-number distribution by repeated
 //                             squaring and their convolution, probabilities and centroids
 //                             only: the least work a merged pattern needs;
-//   Worst/<T>                 the command on the widest formula it accepts, every element of
-//                             the table at 32767 atoms, combined at T Da (or not combined).
+//   Worst/<T>                 the pattern of the widest formula the command accepts, every
+//                             element of the table at 32767 atoms, combined at T Da (or not
+//                             combined), most intense first.
 // All read the shipped ptable.dat beside the executable.
 //
 // Counters: peak_heap_MB, the most heap in use above the benchmark's start (counted by
@@ -181,27 +182,27 @@ void RunIsoSpec(benchmark::State& state, const std::string& formula, double thre
   Counters(state, base, peaks);
 }
 
-// Every element of the table that has isotopes, at 32767 atoms.
-std::string WidestFormula() {
-  std::string formula;
+// Every element of the table that has isotopes, at 32767 atoms: the widest pattern the
+// command accepts (as elements: written as a formula, some symbols would read as groups).
+std::vector<TElementAtoms> WidestElements() {
+  std::vector<TElementAtoms> elements;
   const TAtomTable& atoms = ShippedTable();
   for (std::size_t i = 0; i < atoms.Count(); ++i)
-    if (atoms[i].Isotopes) formula += atoms[i].Symbol + "32767";
-  return formula;
+    if (atoms[i].Isotopes) elements.push_back({atoms[i].Symbol, &*atoms[i].Isotopes, 32767});
+  return elements;
 }
 
-void RunWorst(benchmark::State& state, const std::string& threshold) {
-  TLog log("/dev/null");
-  TMassInput input;
-  input.Formula = WidestFormula();
-  input.UseCombine = !threshold.empty();
-  input.Threshold = threshold;
+// Combined at `threshold` Da, or not combined (0); most intense first.
+void RunWorst(benchmark::State& state, double threshold) {
+  const std::vector<TElementAtoms> elements = WidestElements();
   const std::size_t base = StartHeapPeak();
   std::size_t peaks = 0;
   for (auto _ : state) {
-    TMassResult result = CalculateMass(ShippedTable(), input, log);
-    peaks = result.Peaks.size();
-    benchmark::DoNotOptimize(result);
+    TIsotopePattern pattern =
+        threshold > 0 ? CombinedPattern(elements, threshold) : FineStructure(elements);
+    SortPeaksByIntensity(pattern.Peaks);
+    peaks = pattern.Peaks.size();
+    benchmark::DoNotOptimize(pattern);
   }
   Counters(state, base, peaks);
 }
@@ -317,10 +318,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("IsoSpec/0.01/" + f).c_str(), RunIsoSpec, f, 0.01)
         ->Unit(benchmark::kMicrosecond);
   }
-  for (const char* threshold : {"", "0.01", "0.025", "0.1", "0.3", "0.5", "1", "2.5"})
+  for (const double threshold : {0.0, 0.01, 0.025, 0.1, 0.3, 0.5, 1.0, 2.5})
     benchmark::RegisterBenchmark(
-        (std::string("Worst/") + (*threshold ? threshold : "not combined")).c_str(), RunWorst,
-        std::string(threshold))
+        ("Worst/" + (threshold > 0 ? FormatGeneral(threshold, '.') : "not combined")).c_str(),
+        RunWorst, threshold)
         ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -20,19 +20,15 @@ constexpr double kTrim = 1e-15;
 // convolving.
 constexpr double kDirectSigma = 30.0;
 
-// A bin while it is built: probability, probability × defect, probability × defect², where
-// the defect is the mass beyond Base + nucleon offset × Slope, and the smallest and largest
-// defect of the compositions that reach kCompositionFloor (Lo > Hi: none yet).
+// A bin while it is built: probability and probability × defect, where the defect is the
+// mass beyond Base + nucleon offset × Slope.
 struct TMoments {
   double P = 0.0;
   double D = 0.0;
-  double Q = 0.0;
-  double Lo = 1e300;
-  double Hi = -1e300;
 };
 
 TMoments Single(double p, double defect) {
-  return {p, p * defect, p * defect * defect, defect, defect};
+  return {p, p * defect};
 }
 
 // A run of bins from nucleon offset First on.
@@ -99,14 +95,12 @@ void Trim(TSeries& series) {
     for (TMoments& m : series.Bins) {
       m.P *= scale;
       m.D *= scale;
-      m.Q *= scale;
     }
   }
 }
 
 // The distribution of the sum of two independent parts: probabilities multiply, defects add.
-// A pair of bins whose product reaches `pairFloor` widens the range of the bin it makes.
-TSeries Convolve(const TSeries& a, const TSeries& b, double pairFloor) {
+TSeries Convolve(const TSeries& a, const TSeries& b) {
   TSeries out;
   out.First = a.First + b.First;
   out.Bins.assign(a.Bins.size() + b.Bins.size() - 1, TMoments{});
@@ -118,11 +112,6 @@ TSeries Convolve(const TSeries& a, const TSeries& b, double pairFloor) {
       const TMoments& y = b.Bins[j];
       target[j].P += x.P * y.P;
       target[j].D += x.P * y.D + x.D * y.P;
-      target[j].Q += x.P * y.Q + 2.0 * x.D * y.D + x.Q * y.P;
-      if (x.P * y.P >= pairFloor && x.Lo <= x.Hi && y.Lo <= y.Hi) {
-        target[j].Lo = std::min(target[j].Lo, x.Lo + y.Lo);
-        target[j].Hi = std::max(target[j].Hi, x.Hi + y.Hi);
-      }
     }
   }
   Trim(out);
@@ -169,22 +158,14 @@ TSeries Binomial(const TPrepared& e, int n) {
 void Add(TMoments& m, double p, double defect) {
   m.P += p;
   m.D += p * defect;
-  m.Q += p * defect * defect;
-  m.Lo = std::min(m.Lo, defect);
-  m.Hi = std::max(m.Hi, defect);
 }
 
-// The distribution of n atoms drawn from `atom` (k isotopes), by repeated squaring. A
-// composition of n atoms is the sum of its splits between two halves, at most
-// ((n + k) / k)^k of them, so one of them reaches that fraction of its probability: the
-// pairs are followed down to it.
-TSeries Raised(TSeries atom, int n, std::size_t k) {
-  const double splits = std::pow((n + static_cast<double>(k)) / static_cast<double>(k), k);
-  const double pairFloor = kCompositionFloor / std::min(splits, 1e100);
+// The distribution of n atoms drawn from `atom`, by repeated squaring.
+TSeries Raised(TSeries atom, int n) {
   TSeries result{0, {Single(1.0, 0.0)}};
   for (int bit = n; bit > 0; bit >>= 1) {
-    if (bit & 1) result = Convolve(result, atom, pairFloor);
-    if (bit > 1) atom = Convolve(atom, atom, pairFloor);
+    if (bit & 1) result = Convolve(result, atom);
+    if (bit > 1) atom = Convolve(atom, atom);
   }
   return result;
 }
@@ -195,14 +176,14 @@ TSeries ElementSeries(const TPrepared& e, int n) {
     // Every composition has the same nucleon number.
     TMoments one;
     for (std::size_t i = 0; i < e.Offset.size(); ++i) Add(one, e.Abundance[i], e.Defect[i]);
-    return Raised(TSeries{0, {one}}, n, e.Offset.size());
+    return Raised(TSeries{0, {one}}, n);
   }
   if (e.Offset.size() == 2 && e.Offset[1] > 0) return Binomial(e, n);
   TSeries atom;
   atom.Bins.assign(static_cast<std::size_t>(e.Span) + 1, TMoments{});
   for (std::size_t i = 0; i < e.Offset.size(); ++i)
     Add(atom.Bins[static_cast<std::size_t>(e.Offset[i])], e.Abundance[i], e.Defect[i]);
-  return Raised(std::move(atom), n, e.Offset.size());
+  return Raised(std::move(atom), n);
 }
 
 // The iterative radix-2 inverse transform of `data` (length a power of two), with
@@ -250,34 +231,29 @@ TSeries TransformedSeries(const std::vector<TPrepared>& elements, std::size_t le
   for (std::size_t m = 0; m < length; ++m)
     roots[m] = std::polar(
         1.0, -2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(length));
-  std::vector<std::complex<double>> pd(length), q(length);
+  std::vector<std::complex<double>> pd(length);
   // The transforms of real sequences: frequency L - j is the conjugate of j, so only half of
   // them are computed.
   for (std::size_t j = 0; j <= length / 2; ++j) {
-    std::complex<double> P(1.0, 0.0), D(0.0, 0.0), Q(0.0, 0.0);
+    std::complex<double> P(1.0, 0.0), D(0.0, 0.0);
     for (const TPrepared& e : elements) {
-      std::complex<double> a(0.0, 0.0), d1(0.0, 0.0), q1(0.0, 0.0);
+      std::complex<double> a(0.0, 0.0), d1(0.0, 0.0);
       for (std::size_t i = 0; i < e.Offset.size(); ++i) {
         const std::complex<double> w =
             roots[(j * static_cast<std::size_t>(e.Offset[i])) & mask] * e.Abundance[i];
         a += w;
         d1 += w * e.Defect[i];
-        q1 += w * (e.Defect[i] * e.Defect[i]);
       }
       const int n = e.Source->Count;
-      std::complex<double> pn = a, dn = d1, qn = q1;
+      std::complex<double> pn = a, dn = d1;
       if (n >= 2) {
-        const std::complex<double> below2 = Power(a, n - 2);
-        const std::complex<double> below1 = below2 * a;
+        const std::complex<double> below1 = Power(a, n - 1);
         pn = below1 * a;
         dn = static_cast<double>(n) * below1 * d1;
-        qn = static_cast<double>(n) * below1 * q1 +
-             static_cast<double>(n) * static_cast<double>(n - 1) * below2 * d1 * d1;
       }
       const std::complex<double> p0 = P, d0 = D;
       P = p0 * pn;
       D = p0 * dn + d0 * pn;
-      Q = p0 * qn + 2.0 * d0 * dn + Q * pn;
     }
     // Shifted so that position t holds offset start + t.
     const std::complex<double> shift =
@@ -285,30 +261,16 @@ TSeries TransformedSeries(const std::vector<TPrepared>& elements, std::size_t le
     // Both outputs are real: one inverse transform carries P and D as real and imaginary part.
     const std::complex<double> i(0.0, 1.0);
     pd[j] = (P + i * D) * shift;
-    q[j] = Q * shift;
-    if (j > 0 && j < length - j) {
+    if (j > 0 && j < length - j)
       pd[length - j] = (std::conj(P) + i * std::conj(D)) * std::conj(shift);
-      q[length - j] = std::conj(Q * shift);
-    }
   }
   InverseTransform(pd, roots);
-  InverseTransform(q, roots);
   TSeries out;
   out.First = start;
   out.Bins.resize(length);
   const double scale = 1.0 / static_cast<double>(length);
-  // Too many compositions to follow one by one: their range is taken as 7 standard
-  // deviations either side of the centroid, which a normal spread holds to 1e-11.
-  for (std::size_t t = 0; t < length; ++t) {
-    TMoments& m = out.Bins[t];
-    m = {pd[t].real() * scale, pd[t].imag() * scale, q[t].real() * scale, 0.0, 0.0};
-    if (m.P > 0.0) {
-      const double defect = m.D / m.P;
-      const double reach = 7.0 * std::sqrt(std::max(0.0, m.Q / m.P - defect * defect));
-      m.Lo = defect - reach;
-      m.Hi = defect + reach;
-    }
-  }
+  for (std::size_t t = 0; t < length; ++t)
+    out.Bins[t] = {pd[t].real() * scale, pd[t].imag() * scale};
   return out;
 }
 
@@ -387,7 +349,7 @@ TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements) {
               [](const TSeries& a, const TSeries& b) { return a.Bins.size() < b.Bins.size(); });
     series = {0, {Single(1.0, 0.0)}};
     // A composition of the molecule is one composition of each element.
-    for (const TSeries& part : parts) series = Convolve(series, part, kCompositionFloor);
+    for (const TSeries& part : parts) series = Convolve(series, part);
   } else {
     // Wide: a window of nucleon numbers around the mean, widened until what lies beyond its
     // ends is negligible.
@@ -428,17 +390,13 @@ TNucleonDistribution NucleonBins(const std::vector<TElementAtoms>& elements) {
   }
   // A transform carries rounding noise of about 1e-13 of the best bin.
   result.Bins.reserve(series.Bins.size());
-  const double cut = transformed ? std::max(kCompositionFloor, 1e-11 * best) : 0.0;
+  const double cut = (transformed ? std::max(kBinFloor, 1e-11 * best) : kBinFloor) * total;
   for (std::size_t i = 0; i < series.Bins.size(); ++i) {
     const TMoments& m = series.Bins[i];
-    if (!(m.P > cut) || m.Lo > m.Hi) continue;
-    const double defect = m.D / m.P;
-    const double spread = std::sqrt(std::max(0.0, m.Q / m.P - defect * defect));
+    if (!(m.P > cut)) continue;
     const long double offset = static_cast<long double>(series.First + static_cast<int64_t>(i));
     const long double at = base + offset * slope;
-    const double lo = std::min(m.Lo, defect);
-    const double hi = std::max(m.Hi, defect);
-    result.Bins.push_back({at + defect, m.P / total, spread, at + lo, at + hi});
+    result.Bins.push_back({at + m.D / m.P, m.P / total});
   }
   return result;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The isotope distribution of a molecule binned by nucleon number: for every nucleon number,
-// the total probability of the isotopic compositions that have it, their probability-weighted
-// mean mass (the centroid a spectrometer shows at unit resolution) and the spread of their
-// masses around it. Exact up to rounding: no composition is cut for its count or its rank,
-// only bins that hold no composition of 1e-15 of the whole are left out.
+// the total probability of the isotopic compositions that have it and their
+// probability-weighted mean mass (the centroid a spectrometer shows at unit resolution).
+// Exact up to rounding: no composition is cut for its count or its rank, only bins of less
+// than 1e-15 of the whole are left out.
 //
 // Every element's atoms are summed as independent draws from its isotope abundances. For
 // narrow distributions the bins are convolved directly; when the nucleon numbers spread over
@@ -42,22 +42,15 @@ std::optional<std::string> UsableIsotopes(const TElementAtoms& element,
 struct TNucleonBin {
   long double Mass = 0.0L;   // centroid of the compositions in the bin, daltons
   double Probability = 0.0;  // fraction of the whole distribution, 0..1
-  double Spread = 0.0;       // standard deviation of their masses around Mass, daltons
-  // The lightest and the heaviest composition of the bin whose probability reaches
-  // kCompositionFloor, or a range that holds them (Low <= Mass <= High). Where thousands of
-  // atoms make the bins too wide to follow composition by composition, Mass ± 7 Spread.
-  long double Low = 0.0L;
-  long double High = 0.0L;
 };
 
-// Compositions below this probability (of the whole) decide no group.
-inline constexpr double kCompositionFloor = 1e-15;
+// Bins below this probability (of the whole) are left out.
+inline constexpr double kBinFloor = 1e-15;
 
 struct TNucleonDistribution {
-  // Ascending nucleon number (so, for every real element, ascending mass). Bins without a
-  // composition of kCompositionFloor are left out, and where the distribution had to be
-  // transformed, those below 1e-11 of the most probable bin (rounding noise). Empty when
-  // refused.
+  // Ascending nucleon number (so, for every real element, ascending mass). Bins below
+  // kBinFloor are left out, and where the distribution had to be transformed, those below
+  // 1e-11 of the most probable bin (rounding noise). Empty when refused.
   std::vector<TNucleonBin> Bins;
   // Set when the distribution cannot be calculated; it names the element and the reason:
   //   "The isotopes of X have no abundance: no isotope pattern can be calculated"
