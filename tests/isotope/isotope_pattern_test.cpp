@@ -96,6 +96,21 @@ TEST(IsotopePattern, SmallFormulasMatchEveryCompositionPeakForPeak) {
   }
 }
 
+// A fine structure of exactly the most peaks allowed is listed, one more is refused: ten
+// atoms of tin have 32414 compositions of at least 1e-5 of the best (counted here from all
+// 92378), and the estimate that refuses the widest patterns at once does not refuse it early.
+TEST(IsotopePattern, TheFineStructureIsListedUpToItsLimitAndRefusedBeyond) {
+  const std::vector<TElementAtoms> tin = Elements("Sn10");
+  const std::size_t count = plain::FineStructure(tin, kPatternThreshold).size();
+  ASSERT_GT(count, 30000u);
+  const TIsotopePattern listed = FineStructure(tin, count);
+  EXPECT_FALSE(listed.Refusal.has_value());
+  EXPECT_EQ(listed.Peaks.size(), count);
+  const TIsotopePattern refused = FineStructure(tin, count - 1);
+  EXPECT_EQ(refused.Refusal, std::optional<std::string>(kTooManyFinePeaks));
+  EXPECT_TRUE(refused.Peaks.empty());
+}
+
 // Molecules with too many compositions to list them all (insulin has 1.6e12): the
 // compositions of at least 1e-5 of the best from every element's compositions listed one by
 // one, and grouped at 0.01, 0.1 and 0.3 Da. The mass defects of S, O, Br, Ru and 13C keep the
