@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli_common.h"
+#include "report/provenance.h"
 
 #ifndef ZELMORA_VERSION
 #error "ZELMORA_VERSION must be the project's version"
@@ -18,6 +19,14 @@ constexpr const char* kExitStatuses =
 
 void AddVersionFlag(CLI::App& app) {
   app.add_flag(kVersionFlag)->description("Print the program's version and exit");
+  app.add_flag("--verbose")
+      ->description(
+          "With --version: also what the program computes with (element table and its sources,\n"
+          "electron mass, default tolerances)");
+}
+
+bool AskedForVerbose(const CLI::App& app) {
+  return app.get_option("--verbose")->count() > 0;
 }
 
 bool AskedForVersion(const CLI::App& app) {
@@ -65,6 +74,19 @@ int ReportUsageError(const std::string& command, const std::string& message) {
 
 std::string VersionText() {
   return std::string(kProgramName) + " " + ZELMORA_VERSION;
+}
+
+std::vector<std::string> DefaultProvenanceLines() {
+  TProvenance provenance;
+  provenance.Program = VersionText();
+  provenance.TableFile = ShippedTableFile();
+  provenance.TableSources = TableSources(provenance.TableFile);
+  provenance.EaTolerance = 0.4;
+  provenance.Sigma = 0.1;
+  provenance.MsTolerancePpm = 5.0;
+  provenance.CombineThreshold = 0.5;
+  provenance.Style = "ACS";
+  return ProvenanceLines(provenance);
 }
 
 void DescribeProgram(CLI::App& program) {
@@ -143,8 +165,12 @@ std::optional<int> ParseArguments(CLI::App& program, int argc, char** argv) {
   } catch (const CLI::RequiredError& error) {
     // Reported below, after anything left over: an unknown option says more.
     const std::string what = error.what();
-    missing =
-        what.rfind(kFormulaOperand, 0) == 0 ? std::string("missing ") + kFormulaOperand : what;
+    // CLI11 says "FORMULA is required" (or "FILE ..."): an operand, named as GNU tools do.
+    const std::size_t blank = what.find(' ');
+    missing = blank != std::string::npos && what.compare(blank, 12, " is required") == 0 &&
+                      what[0] >= 'A' && what[0] <= 'Z'
+                  ? "missing " + what.substr(0, blank)
+                  : what;
   } catch (const CLI::ParseError& error) {
     return UsageError(ChosenCommand(program), error.what());
   }
@@ -156,8 +182,12 @@ std::optional<int> ParseArguments(CLI::App& program, int argc, char** argv) {
   }
   if (AskedForVersion(program) || (command != nullptr && AskedForVersion(*command))) {
     PrintLine(VersionText());
+    if (AskedForVerbose(program) || (command != nullptr && AskedForVerbose(*command)))
+      PrintLines(DefaultProvenanceLines());
     return OutputSucceeded() ? kExitOk : kExitInputError;
   }
+  if (AskedForVerbose(program) || (command != nullptr && AskedForVerbose(*command)))
+    Complain("--verbose has no effect without --version");
   if (command == nullptr) return UsageError(nullptr, "missing command");
   if (missing) return UsageError(command, *missing);
   return std::nullopt;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chem/numbers.h"
 
@@ -70,3 +71,7 @@ int ReportUsageError(const std::string& command, const std::string& message);
 
 // Text of -V/--version: "zelmora-cli 1.0".
 std::string VersionText();
+
+// What --version --verbose adds: the provenance block (report/provenance.h) of the shipped
+// element table and the default tolerances, σ, combining threshold and style.
+std::vector<std::string> DefaultProvenanceLines();

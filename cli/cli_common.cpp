@@ -79,6 +79,11 @@ bool ResultWritten() {
 
 }  // namespace
 
+std::string ShippedTableFile() {
+  const std::string folder = AppPath();
+  return LocateProgramPlaces(folder, false, nullptr, nullptr).DataFolder + "ptable.dat";
+}
+
 std::unique_ptr<TCliSession> StartSession(const std::string& tableFile) {
   auto session = std::make_unique<TCliSession>();
   const std::string folder = AppPath();
@@ -89,8 +94,9 @@ std::unique_ptr<TCliSession> StartSession(const std::string& tableFile) {
   session->Log = OpenProgramLog(places, problem);
   if (!problem.empty())
     session->Log->TellOnFirstEntry(problem, [](const std::string& note) { Complain(note); });
+  session->TableFile = tableFile.empty() ? places.DataFolder + "ptable.dat" : tableFile;
   try {
-    LoadAtoms(tableFile.empty() ? places.DataFolder + "ptable.dat" : tableFile, session->Atoms);
+    LoadAtoms(session->TableFile, session->Atoms);
   } catch (const TTableError& error) {
     Complain(error.what());
     return nullptr;

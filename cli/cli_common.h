@@ -45,7 +45,11 @@ bool OutputSucceeded();
 struct TCliSession {
   std::unique_ptr<TLog> Log;
   TAtomTable Atoms;
+  std::string TableFile;  // the element table read
 };
+
+// The element table the program ships: ptable.dat in its data folder (log/log_place.h).
+std::string ShippedTableFile();
 
 // Opens the log and loads the table. A log that has no place is said once on stderr when
 // something is to be logged, and the command goes on without it. On a table failure prints its

@@ -11,9 +11,10 @@
 #include "cli/abbreviations_cli.h"
 #include "cli/arguments.h"
 #include "cli/chn_cli.h"
-#include "cli/formula_cli.h"
 #include "cli/cli_common.h"
+#include "cli/formula_cli.h"
 #include "cli/mass_cli.h"
+#include "cli/report_cli.h"
 #include "cli/solvents_cli.h"
 #include "log/message_box.h"
 #include "log/standard_streams.h"
@@ -45,10 +46,9 @@ int main(int argc, char** argv) {
 
   CLI::App program;
   DescribeProgram(program);
-  const std::vector<TCommand> commands = {AddChnCommand(program), AddMassCommand(program),
-                                          AddFormulaCommand(program),
-                                          AddSolventsCommand(program),
-                                          AddAbbreviationsCommand(program)};
+  const std::vector<TCommand> commands = {
+      AddChnCommand(program),      AddMassCommand(program),          AddFormulaCommand(program),
+      AddSolventsCommand(program), AddAbbreviationsCommand(program), AddReportCommand(program)};
   int status = kExitUsage;
   if (const std::optional<int> answered = ParseArguments(program, argc, argv)) {
     status = *answered;

@@ -5,6 +5,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/json_writers.h"
+#include "cli/report_cli.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ bool PrintMass(const TFormulaItem& item, const TMassResult& result, const TMassO
   return true;
 }
 
+// The HRMS sentence in the journal style chosen; ACS is the one the command makes.
+void RestyleHrms(const TMassOptions& options, TSpectrumResult& spectrum) {
+  if (options.Journal == TJournal::Acs || !spectrum.Hrms || !spectrum.FoundIon || !spectrum.FoundMz)
+    return;
+  spectrum.Hrms->Sentence =
+      HrmsSentence(JournalStyle(options.Journal), options.Source, spectrum.FoundIon->WrittenText(),
+                   spectrum.FoundIon->Text(), spectrum.FoundIonFormula, *spectrum.FoundMz,
+                   ReadNumber(options.Found));
+}
+
 }  // namespace
 
 void AddMassOptions(CLI::App& command, TMassOptions& options) {
@@ -100,6 +111,7 @@ void AddMassOptions(CLI::App& command, TMassOptions& options) {
                   "Resolving power R of the profile, peak width m/R at half height\n"
                   "(default 10000, from 100 to 10000000)")
       ->type_name("R");
+  AddStyleOption(command, options.Journal);
   auto* csv = command.add_flag("--csv", options.Csv,
                                "Print every peak as mass,intensity rows (6 decimals, '.')");
   auto* json =
@@ -118,6 +130,7 @@ void AddMassOptions(CLI::App& command, TMassOptions& options) {
         {"--threshold", options.NoCombine, "with --no-combine"},
         {"--tolerance", options.Found.empty(), "without --found"},
         {"--source", options.Found.empty(), "without --found"},
+        {"--style", options.Found.empty(), "without --found"},
     };
     options.Unused.clear();
     for (const auto& rule : rules)
@@ -157,6 +170,7 @@ int RunMass(const TMassOptions& options) {
       internalFailure = true;
       return false;
     }
+    RestyleHrms(options, result.Spectrum);
     return PrintMass(item, result, options, csvHeaderDone);
   });
   return internalFailure ? kExitInputError : status;

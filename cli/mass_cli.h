@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "isotope/mass_command.h"
+#include "report/journal_style.h"
 
 // What the mass command was given, as typed.
 struct TMassOptions {
@@ -21,6 +22,7 @@ struct TMassOptions {
   std::string Source = THrmsSettings().Source;
   double Tolerance = THrmsSettings().TolerancePpm;
   bool Profile = false;
+  TJournal Journal = TJournal::Acs;  // the style of the HRMS sentence
   std::string Resolution = TSpectrumInput().ResolvingPower;
   // What was given and has no effect in the output chosen: "--profile has no effect without
   // --csv or --json".

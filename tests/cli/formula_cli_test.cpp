@@ -101,7 +101,7 @@ TEST(FormulaCli, RefusalsSayWhatIsWrong) {
     int Status;
     const char* Message;
   } cases[] = {
-      {{"formula"}, 2, "zelmora-cli: MZ is required"},
+      {{"formula"}, 2, "zelmora-cli: missing MZ"},
       {{"formula", "136.0757", "--rdbe", "40"}, 2, "--rdbe: The RDBE range must be MIN:MAX"},
       {{"formula", "136.0757", "--rdbe", "40:0"},
        2,
