@@ -150,6 +150,16 @@ struct TDecompositionSearch {
   std::vector<int> Counts{};                   // per level
   std::vector<int> AlphabetCounts{};
   long TwiceRdbeMin = 0, TwiceRdbeMax = 0;
+  // Every pair of counts of levels 1 and 2 with its residue (mod the lightest element's units),
+  // sorted by residue: the last three levels are solved from them (SolveBottom) when the
+  // window is narrower than one lightest atom.
+  struct TBottomPair {
+    std::int64_t Residue;  // Mass mod the lightest element's units
+    std::int64_t Mass;     // C1 × units of level 1 + C2 × units of level 2
+    int C1, C2;
+  };
+  std::vector<TBottomPair> BottomPairs{};
+  bool UseBottom = false;
 
   void Sums() {
     std::int64_t floor = 0, cap = 0;
@@ -182,6 +192,39 @@ struct TDecompositionSearch {
     return high >= TwiceRdbeMin && low <= TwiceRdbeMax;
   }
 
+  // Levels 0, 1 and 2 take [low, high] units (high − low below the lightest element's units).
+  // The lightest element closes the window only when the other two leave a remainder whose
+  // residue lies in the window's residues, so the pairs of counts of levels 1 and 2 that do
+  // are looked up among the pairs sorted by residue instead of being tried one by one.
+  void SolveBottom(std::int64_t low, std::int64_t high, long twice) {
+    const std::int64_t a0 = D.Units_[0];
+    const std::int64_t width = high - low;
+    const int v1 = Valence.empty() ? 0 : Valence[1] - 2;
+    const int v2 = Valence.empty() ? 0 : Valence[2] - 2;
+    auto take = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k < to; ++k) {
+        const TBottomPair& pair = BottomPairs[k];
+        if (pair.Mass > high || pair.C1 < Low[1] || pair.C1 > High[1] || pair.C2 < Low[2] ||
+            pair.C2 > High[2])
+          continue;
+        Counts[1] = pair.C1;
+        Counts[2] = pair.C2;
+        Leaf(low - pair.Mass, high - pair.Mass,
+             twice + static_cast<long>(pair.C1) * v1 + static_cast<long>(pair.C2) * v2);
+      }
+    };
+    auto at = [&](std::int64_t residue) {
+      return static_cast<std::size_t>(
+          std::partition_point(BottomPairs.begin(), BottomPairs.end(),
+                               [&](const TBottomPair& pair) { return pair.Residue < residue; }) -
+          BottomPairs.begin());
+    };
+    const std::int64_t start = low % a0;
+    const std::int64_t end = start + width;
+    take(at(start), at(std::min(end, a0 - 1) + 1));
+    if (end >= a0) take(0, at(end - a0 + 1));
+  }
+
   // The lightest element takes what is left: [low, high] units.
   void Leaf(std::int64_t low, std::int64_t high, long twice) {
     const std::int64_t a0 = D.Units_[0];
@@ -203,6 +246,7 @@ struct TDecompositionSearch {
 
   // Chooses the count of `level`, [low, high] units of mass being left for levels 0..level.
   void Level(int level, std::int64_t low, std::int64_t high, long twice) {
+    if (level == 2 && UseBottom && high - low < D.Units_[0]) return SolveBottom(low, high, twice);
     const std::int64_t units = D.Units_[level];
     const bool anchor = level == D.AnchorLevel_;
     const std::int64_t first =
@@ -278,6 +322,20 @@ void TMassDecomposer::Decompose(
   search.TwiceRdbeMin = static_cast<long>(std::ceil(2.0 * query.RdbeMin));
   search.TwiceRdbeMax = static_cast<long>(std::floor(2.0 * query.RdbeMax));
   search.Sums();
+  // The last three levels are solved from the pairs of levels 1 and 2 when none of them is
+  // the anchor and the pairs are few enough to list.
+  const long pairs = levels >= 3 ? (search.StaticHigh[1] + 1L) * (search.StaticHigh[2] + 1L) : 0;
+  search.UseBottom = levels >= 3 && (AnchorLevel_ < 0 || AnchorLevel_ > 2) && pairs <= 100000;
+  if (search.UseBottom) {
+    search.BottomPairs.reserve(static_cast<std::size_t>(pairs));
+    for (int c1 = 0; c1 <= search.StaticHigh[1]; ++c1)
+      for (int c2 = 0; c2 <= search.StaticHigh[2]; ++c2) {
+        const std::int64_t mass = c1 * Units_[1] + c2 * Units_[2];
+        search.BottomPairs.push_back({mass % Units_[0], mass, c1, c2});
+      }
+    std::sort(search.BottomPairs.begin(), search.BottomPairs.end(),
+              [](const auto& a, const auto& b) { return a.Residue < b.Residue; });
+  }
 
   // Σ count × units lies within [mass (1 + RelativeLow), mass (1 + RelativeHigh)] / Unit for
   // every formula of exact mass `mass`; a unit either side covers the rounding of the bounds.

@@ -66,6 +66,7 @@ const std::vector<TAlphabetCase>& Alphabets() {
 }
 
 TEST(MassDecomposer, FindsExactlyTheBruteForceFormulasOfEveryWindow) {
+  std::size_t total = 0;
   for (const TAlphabetCase& alphabet : Alphabets()) {
     SCOPED_TRACE(alphabet.Name);
     std::vector<double> masses;
@@ -77,18 +78,22 @@ TEST(MassDecomposer, FindsExactlyTheBruteForceFormulasOfEveryWindow) {
       query.Min.push_back(e.Min);
       query.Max.push_back(e.Max);
     }
-    // Windows from 1 ppm to half a dalton, at masses from 12 to 450.
+    // Windows from 1 ppm to two daltons (wider than a hydrogen atom, where the last levels are
+    // not solved from their residues), at masses from 12 to 450.
     const struct {
       double Mass, Width;
     } windows[] = {{12.0, 0.001}, {96.0, 1e-4},   {180.0634, 0.002}, {250.1, 0.01},
-                   {301.2, 0.5},  {399.9, 0.004}, {450.05, 0.0005}};
+                   {301.2, 0.5},  {399.9, 0.004}, {450.05, 0.0005},  {201.0, 2.0}};
     for (const auto& window : windows) {
       SCOPED_TRACE(window.Mass);
       query.Low = window.Mass - window.Width / 2;
       query.High = window.Mass + window.Width / 2;
-      EXPECT_EQ(Decomposed(decomposer, query), Brute(alphabet.Elements, query.Low, query.High));
+      const std::set<TCounts> expected = Brute(alphabet.Elements, query.Low, query.High);
+      total += expected.size();
+      EXPECT_EQ(Decomposed(decomposer, query), expected);
     }
   }
+  EXPECT_GT(total, 10000u);
 }
 
 TEST(MassDecomposer, RatioAndRdbeBoundsKeepExactlyTheFormulasThatMeetThem) {
