@@ -86,10 +86,13 @@ std::optional<std::vector<TProfilePoint>> Profile(const TPeakList& peaks, double
   int64_t low = 0;
   int64_t high = 0;
   std::size_t reached = 0;
+  double work = 0.0;
   for (TGaussian& g : gaussians) {
     const double first = std::ceil((g.Centre - kReachSigmas * g.Sigma) / step);
     const double last = std::floor((g.Centre + kReachSigmas * g.Sigma) / step);
     if (!(last - first < maxSamples)) return std::nullopt;
+    work += last - first + 1.0;
+    if (work > kMaxProfileWork) return std::nullopt;
     g.First = static_cast<int64_t>(first);
     g.Last = static_cast<int64_t>(last);
     if (&g == &gaussians.front() || g.First < low) low = g.First;

@@ -128,7 +128,8 @@ TEST(Profile, NoPeakNoProfile) {
 // A peak m times heavier than the lightest reaches about 51·m grid points (twelve standard
 // deviations at a tenth of the lightest width a step): beyond kMaxProfileSamples the profile is
 // refused, whether one peak or the peaks together need the samples, and grid indices far
-// beyond an integer's range never arise.
+// beyond an integer's range never arise. Peaks that overlap need few samples but add to each of
+// them: beyond kMaxProfileWork additions the profile is refused too.
 TEST(Profile, TooManySamplesAreRefused) {
   const double limit = static_cast<double>(kMaxProfileSamples);
   const struct {
@@ -152,6 +153,14 @@ TEST(Profile, TooManySamplesAreRefused) {
         {static_cast<long double>(0.66 * limit / 51.0), 1.0L}},
        100,
        true},
+      {"a hundred peaks on the same samples",
+       [&] {
+         TPeakList peaks = {{1.0L, 1.0L}};
+         for (int i = 0; i < 100; ++i)
+           peaks.push_back({static_cast<long double>(0.5 * limit / 51.0) + i * 1e-3L, 1.0L});
+         return peaks;
+       }(),
+       100, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
