@@ -107,7 +107,8 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
   // A charged formula weighs its atoms less the electrons its charge took away (or plus those
   // it brought); its percentages stay those of its atoms.
   const int charge = exp.Charge;
-  const double electrons = charge * kElectronMass;
+  result.Charge = charge;
+  const double electrons = charge * kElectronMass;  // ChargedWeight
   if (charge != 0) result.Notes.push_back(ElectronNote(charge));
   // Nuclide and electron masses are known far better than the standard atomic weights they
   // are added to: the weight is good to the weights' 3 decimals, not to 15 digits.
@@ -148,6 +149,10 @@ void RunCHN(const TAtomTable& atoms, const TCHNInput& input, const TCHNFinalStag
 }
 
 }  // namespace
+
+double TCHNResult::ChargedWeight() const {
+  return Masses ? Masses->MolecularWeight - Charge * kElectronMass : 0.0;
+}
 
 std::string ElectronNote(int charge) {
   const int electrons = std::abs(charge);

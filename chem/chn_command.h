@@ -35,6 +35,11 @@ struct TCHNResult {
   // [13C]6H12O6) or an electron's (a charged formula), and so printed to kNuclideWeightDecimals
   // decimals ("Molecular Weight: 36.066").
   bool NuclideMasses = false;
+  // The formula's charge (SO4^2-: -2), set with Masses; the weight the memo prints is then
+  // Masses->MolecularWeight − Charge × kElectronMass (ChargedWeight).
+  int Charge = 0;
+  // The molecular weight as the memo prints it: of the atoms less the charge's electrons.
+  double ChargedWeight() const;
   // True when the command stopped at an input error, whose lines are then all of Lines: the
   // parser's message, kFormulaHasNoAtoms, the undefined atoms (one line each, "Undefined atom:
   // Xx"), or the refused found values (one line each: "Found C is not a number: abc", "Found N is

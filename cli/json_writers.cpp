@@ -97,9 +97,11 @@ TJson ChnJson(const std::string& formula, const TCHNResult& result) {
   if (result.CHNText && result.Masses) {
     const TCHNMasses& masses = *result.Masses;
     json["chn"] = *result.CHNText;
-    json["molecular_weight"] =
-        result.NuclideMasses ? RoundedToDecimals(masses.MolecularWeight, kNuclideWeightDecimals)
-                             : RoundedToSignificant(masses.MolecularWeight, 15);
+    const double weight = result.ChargedWeight();
+    json["molecular_weight"] = result.NuclideMasses
+                                   ? RoundedToDecimals(weight, kNuclideWeightDecimals)
+                                   : RoundedToSignificant(weight, 15);
+    if (result.Charge != 0) json["charge"] = result.Charge;
     json["percent"] = {{"C", Percent(masses.C, masses.MolecularWeight)},
                        {"H", Percent(masses.H, masses.MolecularWeight)},
                        {"N", Percent(masses.N, masses.MolecularWeight)}};

@@ -32,6 +32,10 @@ TEST(ZelmoraCli, ChargedLabelledAndAbbreviatedFormulasSayHowTheyWereRead) {
             "zelmora-cli: SO4 2- was read as SO4 with charge 2-.\n"
             "zelmora-cli: With charge 2- the weights are those of the atoms plus 2 electrons "
             "(0.0011 Da); the C, H and N percentages are those of the atoms.\n");
+  // As JSON: the weight the memo prints, 32.06 + 4 × 15.999 and two electrons, and the charge.
+  const TCliRun json = RunCli({"chn", "SO4^2-", "--json"});
+  EXPECT_NE(json.Out.find("\"molecular_weight\":96.057,"), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"charge\":-2"), std::string::npos) << json.Out;
   const TCliRun acetate = RunCli({"mass", "Pd(OAc)2", "--threshold", "1"});
   EXPECT_EQ(acetate.Status, 0);
   EXPECT_EQ(acetate.Err, "zelmora-cli: Read OAc as C2H3O2.\n");
