@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -164,9 +165,24 @@ void TAdviceTable::ShowAdvice(const TSolvateAdvice& advice, double tolerance) {
   }
   tvAdvice->resizeColumnsToContents();
   tvAdvice->setColumnWidth(kCopyColumn, tvAdvice->verticalHeader()->defaultSectionSize() + 4);
-  // Three solvents by name take much room: past a width their names are cut, and shown whole
-  // as a tooltip. The formula, last, takes what is left.
-  tvAdvice->setColumnWidth(kNamesColumn,
-                           std::min(tvAdvice->columnWidth(kNamesColumn), kNamesWidth));
+  NamesWidth_ = tvAdvice->columnWidth(kNamesColumn);
+  FormulaWidth_ = tvAdvice->columnWidth(formulaColumn);
   tvAdvice->horizontalHeader()->setStretchLastSection(true);
+  FitColumns();
+}
+
+void TAdviceTable::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitColumns();
+}
+
+// Three solvents by name take much room: in a narrow table their names are cut, and shown
+// whole as a tooltip; in a wide one they get what the formula, last, leaves.
+void TAdviceTable::FitColumns() {
+  if (tvAdvice->columnCount() <= kFirstValueColumn) return;
+  int others = 0;
+  for (int c = 0; c < tvAdvice->columnCount() - 1; ++c)
+    if (c != kNamesColumn) others += tvAdvice->columnWidth(c);
+  const int room = tvAdvice->viewport()->width() - others - FormulaWidth_;
+  tvAdvice->setColumnWidth(kNamesColumn, std::min(NamesWidth_, std::max(kNamesWidth, room)));
 }

@@ -44,4 +44,13 @@ class TAdviceTable : public QWidget {
  Q_SIGNALS:
   // The copy button of the row of suggestion `index` was clicked.
   void copyRequested(int index);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FitColumns();
+
+  int NamesWidth_ = 0;  // the names' and the formulas' widths in full
+  int FormulaWidth_ = 0;
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the README's pictures of the windows, docs/main-window.png and docs/isotope-pattern.png:
+# Draws the pictures of the windows in the README and the user guide (docs/*.png):
 # builds the screenshot program and runs it on a virtual X screen of its own (xvfb-run), so the
 # pictures do not depend on the desktop's theme or scaling.
 #   tools/screenshots.sh [BUILD_DIR]      (default: build)

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -267,6 +268,8 @@ TEST_F(MainWindowUseTest, SpaceTogglesTheRowsBoxFromEitherColumn) {
 TEST_F(MainWindowUseTest, TabFromTheFormulaReachesAddThroughTheSolventListInOneStep) {
   Fill("C8H9NO", "66.65", "6.99", "9.72");
   Run();
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
   Window->eEdit->setFocus();
   ASSERT_TRUE(WaitUntil([&] { return Window->eEdit->hasFocus(); }));
   QStringList visited;
@@ -327,6 +330,35 @@ TEST_F(MainWindowUseTest, DeleteAndResetAreUndoneAndResetAsksFirst) {
   EXPECT_TRUE(Window->lStatus->text().startsWith("Undone: Reset to defaults"));
   // What the undo brought back is remembered.
   EXPECT_EQ(RememberedSolventRows(*OpenSettings())->size(), start.size());
+}
+
+// A click on a row leaves the list where it is, and a name too long for its column is shown
+// whole as a tooltip.
+TEST_F(MainWindowUseTest, TheSolventListStaysStillAndShowsCutNamesWhole) {
+  QTableWidget* list = Window->lvAdds;
+  // Enough rows for a vertical scroll bar.
+  const QSignalBlocker quiet(list);
+  for (int i = 0; i < 30; ++i) {
+    list->insertRow(0);
+    list->setItem(0, 0, new QTableWidgetItem("Row"));
+    list->item(0, 0)->setCheckState(Qt::Checked);
+    list->setItem(0, 1, new QTableWidgetItem("CH2O"));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return list->verticalScrollBar()->isVisible(); }));
+  for (const int column : {1, 0, 1}) {
+    const QRect cell = list->visualRect(list->model()->index(3, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      cell.center() + QPoint(cell.width() / 3, 0));
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << column;
+    EXPECT_EQ(list->visualRect(list->model()->index(3, column)), cell) << column;
+  }
+  list->item(0, 0)->setText("Ethyl acetate with a long name");
+  const QRect cell = list->visualRect(list->model()->index(0, 0));
+  QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(list->viewport(), &help);
+  EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }, 2000));
+  EXPECT_EQ(QToolTip::text(), "Ethyl acetate with a long name");
+  QToolTip::hideText();
 }
 
 TEST_F(MainWindowUseTest, TabLeavesTheMemoWithoutTypingIntoIt) {

@@ -1,11 +1,13 @@
-// Draws the pictures of the windows that the README shows: the main window after a Calculate
-// CHN with the solvate advice and the candidate table, the add-molecule dialog with a molecule
+// Draws the pictures of the windows that the README and the user guide show: the main window
+// after a Calculate CHN with the solvate advice and the candidate table, at its opening size and
+// made larger, the add-molecule dialog with a molecule
 // picked from its catalogue, the isotope pattern window of a 44 kDa protein-sized formula
 // zoomed in on its most intense peaks, and the same window with an ion and its profile. Run by
 // tools/screenshots.sh:
-//   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/add-molecule.png,
-//                                  FOLDER/isotope-pattern.png, FOLDER/isotope-pattern-ion.png
-//                                  and FOLDER/isotope-pattern-figure.png (a saved picture)
+//   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/main-window-large.png,
+//                                  FOLDER/add-molecule.png, FOLDER/isotope-pattern.png,
+//                                  FOLDER/isotope-pattern-ion.png and
+//                                  FOLDER/isotope-pattern-figure.png (a saved picture)
 // It runs from the build's bin folder, beside ptable.dat.
 
 #include <QApplication>
@@ -68,6 +70,13 @@ int main(int argc, char** argv) {
   window.bbCalcl->click();
   QTest::qWait(100);
   bool ok = Save(&window, folder.filePath("main-window.png"));
+  // Made larger, as a user with a wide screen has it: the advice table and the memo take the
+  // room.
+  window.resize(1100, 640);
+  QTest::qWait(100);
+  ok = Save(&window, folder.filePath("main-window-large.png")) && ok;
+  window.resize(750, 450);
+  QTest::qWait(100);
 
   // The add-molecule dialog with a molecule picked from its catalogue.
   QTimer::singleShot(0, [&] {
