@@ -14,10 +14,11 @@
 #include "app/icons.h"
 #include "app/whole_text_tips.h"
 #include "chem/numbers.h"
+#include "fit/advice_evidence.h"
 
 namespace {
 
-constexpr int kNamesWidth = 190;
+constexpr int kNamesWidth = 150;
 
 // "+0.28", "-0.01": the sign always shown, as in the memo.
 QString SignedText(double value) {
@@ -98,17 +99,21 @@ int TAdviceTable::CurrentSuggestion() const {
 void TAdviceTable::ShowAdvice(const TSolvateAdvice& advice, double tolerance) {
   Clear();
   if (!advice.Advised || advice.Suggestions.empty()) return;
-  // The line that says what the rows are measured by.
-  if (advice.Lines.size() > 1) {
-    lVerdict->setText(QString::fromStdString(advice.Lines[1]));
-    lVerdict->show();
-  }
+  // The verdict, and what the found values themselves are remarked on.
+  QString verdict = QString::fromStdString(advice.Verdict.Line);
+  for (const std::string& note : advice.Notes) verdict += "  " + QString::fromStdString(note);
+  lVerdict->setText(verdict);
+  lVerdict->setToolTip(verdict);
+  lVerdict->setVisible(!verdict.isEmpty());
   std::vector<std::size_t> elements;
   for (std::size_t e = 0; e < advice.Elements.size(); ++e) elements.push_back(e);
   QStringList headers{"#", QString(), "Suggestion"};
   for (const std::string& symbol : advice.Elements) headers.append(QString::fromStdString(symbol));
   for (const std::string& symbol : advice.Elements)
     headers.append(QString::fromUtf8("\u0394") + QString::fromStdString(symbol));
+  const int evidenceColumn = static_cast<int>(headers.size());
+  headers.append("Evidence");
+  headers.append("p");
   const int formulaColumn = static_cast<int>(headers.size());
   headers.append("Formula");
   tvAdvice->setColumnCount(static_cast<int>(headers.size()));
@@ -139,7 +144,18 @@ void TAdviceTable::ShowAdvice(const TSolvateAdvice& advice, double tolerance) {
       if (!suggestion.ExactlyDetermined) cell->setForeground(within ? kPassColour : kErrorColour);
       cells.push_back(cell);
     }
+    cells.push_back(Cell(QString::fromUtf8(EvidenceName(suggestion.Evidence))));
+    cells.push_back(Cell(QString::fromStdString(FormatF2(suggestion.Probability)), Qt::AlignRight));
     cells.push_back(Cell(QString::fromStdString(suggestion.Formula)));
+    // The rows the verdict names stand out.
+    if (std::find(advice.Verdict.Rows.begin(), advice.Verdict.Rows.end(),
+                  static_cast<std::size_t>(r)) != advice.Verdict.Rows.end()) {
+      for (QTableWidgetItem* cell : cells) {
+        QFont font = cell->font();
+        font.setBold(true);
+        cell->setFont(font);
+      }
+    }
     if (suggestion.ExactlyDetermined) {
       for (QTableWidgetItem* cell : cells) {
         cell->setForeground(kQuietColour);

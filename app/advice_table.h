@@ -1,8 +1,9 @@
 #pragma once
 // TAdviceTable: the solvate advice of the last Calculate CHN run as a table above the memo.
-// One row per suggestion, best first: what it adds by name and amount ("0.5 Water"), its
-// formula, the calculated percentages and found − calculated of the measured elements (green
-// within the tolerance, red outside it), and a button that copies its journal sentence. A fit
+// The verdict line, then one row per suggestion, best first: a button that copies its journal
+// sentence, what it adds by name and amount ("0.5 Water"), the calculated percentages and
+// found − calculated of the measured elements (green within the tolerance, red outside it), its
+// evidence and probability, and its formula; the rows the verdict names in bold. A fit
 // that is exact by construction (as many solvents as measured elements) tells nothing and is
 // greyed. Cells too narrow for their text show it whole as a tooltip.
 
@@ -38,7 +39,7 @@ class TAdviceTable : public QWidget {
   static constexpr int kNamesColumn = 2;
   static constexpr int kFirstValueColumn = 3;
 
-  QLabel* lVerdict;  // the line above the rows
+  QLabel* lVerdict;  // the verdict and the notes on the found values, above the rows
   QTableWidget* tvAdvice;
 
  Q_SIGNALS:

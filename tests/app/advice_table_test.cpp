@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/advice_controls.h"
 #include "app/colours.h"
+#include "fit/advice_evidence.h"
 #include "fit/solvate_advisor.h"
 #include "ui_driver.h"
 
@@ -50,6 +52,12 @@ TEST_F(AdviceTableTest, EverySuggestionIsARowWithItsSolventsByName) {
   ASSERT_EQ(Rows()->rowCount(), static_cast<int>(advice.Suggestions.size()));
   ASSERT_EQ(Rows()->rowCount(), 5);
   EXPECT_TRUE(Window->AdviceTable->lVerdict->isVisible());
+  // The verdict first: the hemihydrate explains the values.
+  EXPECT_EQ(Window->AdviceTable->lVerdict->text().toStdString(), advice.Verdict.Line);
+  EXPECT_EQ(advice.Verdict.Kind, TVerdictKind::Solvate);
+  const int evidence = Column("Evidence"), probability = Column("p");
+  ASSERT_GE(evidence, 0);
+  ASSERT_EQ(probability, evidence + 1);
   const int c = Column("C"), dH = Column(QString::fromUtf8("\u0394H")), formula = Column("Formula");
   ASSERT_GE(c, 0);
   ASSERT_GE(dH, 0);
@@ -72,6 +80,12 @@ TEST_F(AdviceTableTest, EverySuggestionIsARowWithItsSolventsByName) {
     EXPECT_EQ(Cell(r, c), QString::fromStdString(FormatF2(s.Calcd[0])));
     // Exact fits tell nothing: greyed.
     EXPECT_EQ(Rows()->item(r, formula)->foreground().color() == kQuietColour, s.ExactlyDetermined);
+    EXPECT_EQ(Cell(r, evidence), EvidenceName(s.Evidence));
+    EXPECT_EQ(Cell(r, probability), QString::fromStdString(FormatF2(s.Probability)));
+    // The verdict's row in bold.
+    const bool named = std::find(advice.Verdict.Rows.begin(), advice.Verdict.Rows.end(),
+                                 static_cast<std::size_t>(r)) != advice.Verdict.Rows.end();
+    EXPECT_EQ(Rows()->item(r, formula)->font().bold(), named);
     ASSERT_NE(CopyButton(r), nullptr);
   }
 }
