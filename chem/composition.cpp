@@ -43,10 +43,10 @@ std::string FormulaText(const TCHNExp& exp, const std::string& separator) {
     if (!counts[i].empty()) continue;
     std::string ahead = items[i].Symbol + separator;
     for (std::size_t j = i + 1; j < items.size() && ahead.size() < 8; ++j)
-      ahead += items[j].Symbol + counts[j] + separator;
+      ahead.append(items[j].Symbol).append(counts[j]).append(separator);
     const TAbbreviation* abbreviation = LongestAbbreviation(ahead);
     if (abbreviation != nullptr && abbreviation->Name.size() > items[i].Symbol.size())
-      counts[i] = "1";
+      counts[i].assign(1, '1');
   }
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) text += items[i].Symbol + counts[i] + separator;

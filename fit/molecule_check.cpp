@@ -24,7 +24,7 @@ std::optional<std::string> CheckMolecule(const std::string& name, const std::str
   if (!notes.Skipped.empty()) {
     std::string lines;
     for (const TSkippedText& text : notes.Skipped)
-      lines += (lines.empty() ? "" : "\n") + SkippedTextNote(text);
+      lines.append(lines.empty() ? "" : "\n").append(SkippedTextNote(text));
     log.Error(lines);
     return std::nullopt;
   }

@@ -428,7 +428,8 @@ std::string ReportCsv(const TReport& report, const TProvenance& provenance) {
                                              r.Hrms ? (r.Hrms->Within ? "true" : "false") : "",
                                              r.Hrms ? r.Hrms->Sentence : "",
                                              r.Error ? *r.Error : ""};
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + CsvField(fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      out.append(i > 0 ? "," : "").append(CsvField(fields[i]));
     out += "\n";
   }
   return out;

@@ -57,19 +57,22 @@ inline TObserved ObservedOf(const std::map<std::string, double>& counts) {
 // arithmetic: the mass percentage of `element`, times scale (a residue leaves 95/100), rounded
 // half up to two decimals. Counts are in units of 1/8 atom; masses those of kChemTable in
 // thousandths of a dalton, so every sum is an integer.
+// A 128-bit integer for the exact sums below; GCC's extension, so named once.
+__extension__ typedef __int128 TWideInt;
+
 inline std::string ExactFound(const std::map<std::string, long long>& eighths,
                               const std::string& element, long long scaleNum = 1,
                               long long scaleDen = 1) {
   const std::map<std::string, long long> milli = {{"H", 1008},  {"C", 12011}, {"N", 14007},
                                                   {"O", 15999}, {"S", 32060}, {"Cl", 35450}};
-  __int128 weight = 0;
+  TWideInt weight = 0;
   for (const auto& [symbol, count] : eighths)
-    weight += static_cast<__int128>(count) * milli.at(symbol);
+    weight += static_cast<TWideInt>(count) * milli.at(symbol);
   const auto found = eighths.find(element);
-  const __int128 mass =
-      found == eighths.end() ? 0 : static_cast<__int128>(found->second) * milli.at(element);
+  const TWideInt mass =
+      found == eighths.end() ? 0 : static_cast<TWideInt>(found->second) * milli.at(element);
   // hundredths of a percent = 10000 · mass · scale / weight, rounded half up
-  const __int128 num = 10000 * mass * scaleNum, den = weight * scaleDen;
+  const TWideInt num = 10000 * mass * scaleNum, den = weight * scaleDen;
   const long long hundredths = static_cast<long long>((2 * num + den) / (2 * den));
   char text[32];
   std::snprintf(text, sizeof text, "%lld.%02lld", hundredths / 100, hundredths % 100);

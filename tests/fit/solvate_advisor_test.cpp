@@ -425,7 +425,9 @@ TEST(AdviseSolvates, VerdictsOfConstructedCases) {
     for (const TSuggestion& s : advice.Suggestions) {
       compound = compound || s.Kind == TAdviceKind::Compound;
       if (s.Evidence == TEvidence::ExactFit) exactSeen = true;
-      if (s.Evidence == TEvidence::Consistent) EXPECT_FALSE(exactSeen) << s.Formula;
+      if (s.Evidence == TEvidence::Consistent) {
+        EXPECT_FALSE(exactSeen) << s.Formula;
+      }
     }
     EXPECT_TRUE(compound);
     double total = 0.0;
