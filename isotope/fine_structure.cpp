@@ -16,19 +16,36 @@ namespace {
 // is a quadratic form whose matrix is the inverse of the multinomial covariance
 // n (diag(a) - a aᵀ), of determinant n^(k-1) Π a over k - 1 free counts; the compositions
 // within log(1/fraction) of the top are the lattice points of an ellipsoid of squared radius
-// 2 log(1/fraction). No more than there are compositions at all, C(n + k - 1, k - 1). For the
-// table's elements it lies within a factor of 2 of the true count wherever that is large.
+// 2 log(1/fraction). Along an isotope of fewer than ten atoms on average the counts are
+// Poisson rather than normal, with a longer tail: there the ellipsoid's width is replaced by
+// the number of counts the Poisson distribution keeps. No more than there are compositions at
+// all, C(n + k - 1, k - 1). For the table's polyisotopic elements, wherever the count is
+// above ten thousand, it lies within 0.75 and 1.4 times the true count.
 double LogCompositionEstimate(const std::vector<TUsableIsotope>& usable, int n, double fraction) {
   const double k = static_cast<double>(usable.size());
   if (k < 2.0) return 0.0;
   const double d = k - 1.0;
+  const double depth = std::log(1.0 / fraction);
   double logProduct = 0.0;
   for (const TUsableIsotope& isotope : usable) logProduct += std::log(isotope.Abundance);
-  const double radius2 = 2.0 * std::log(1.0 / fraction);
-  const double ellipsoid = 0.5 * d * std::log(std::numbers::pi * radius2 * n) + 0.5 * logProduct -
-                           std::lgamma(0.5 * d + 1.0);
+  double estimate = 0.5 * d * std::log(2.0 * std::numbers::pi * depth * n) + 0.5 * logProduct -
+                    std::lgamma(0.5 * d + 1.0);
+  for (const TUsableIsotope& isotope : usable) {
+    const double mean = n * isotope.Abundance;
+    if (!(mean < 10.0)) continue;
+    const double mode = std::floor(mean);
+    const double top = mode * std::log(mean) - std::lgamma(mode + 1.0);
+    int kept = 0;
+    for (int c = 0; c <= n; ++c) {
+      if (c * std::log(mean) - std::lgamma(c + 1.0) >= top - depth)
+        ++kept;
+      else if (c > mode)
+        break;
+    }
+    estimate += std::log(static_cast<double>(kept)) - std::log(2.0 * std::sqrt(2.0 * depth * mean));
+  }
   const double all = std::lgamma(n + k) - std::lgamma(n + 1.0) - std::lgamma(k);
-  return std::min(ellipsoid, all);
+  return std::min(estimate, all);
 }
 
 // A composition as IsoSpec gives it.
@@ -86,7 +103,7 @@ TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements,
       abundances.push_back(isotope.Abundance);
     }
   }
-  if (estimate > 4.0 * static_cast<double>(limit)) {
+  if (estimate > 2.0 * static_cast<double>(limit)) {
     pattern.Refusal = kTooManyFinePeaks;
     return pattern;
   }

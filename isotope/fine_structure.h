@@ -19,7 +19,7 @@
 // composition. Without elements: one composition at mass 0 of probability 1. Refused with
 // kTooManyFinePeaks when there are more than `limit` of them, found out before the work grows with
 // their number (a million compositions of one element already take 100 ms): when the elements' own
-// compositions that could take part, estimated, exceed four times `limit`, nothing is enumerated at
+// compositions that could take part, estimated, exceed twice `limit`, nothing is enumerated at
 // all. Refused as UsableIsotopes refuses an element.
 //   C2H6O at 1e-5 -> 46.0419 (the most probable), 47.0452 (one 13C: 2.16 % of it),
 //   48.0461 (one 18O: 0.21 %), 47.0481 (one D: 0.069 %), 47.0461 (one 17O: 0.038 %), ...
