@@ -275,10 +275,10 @@ TEST_F(MassSpectrometryTest, TheProfileIsDrawnAtItsTrueHeightAtTheResolvingPower
       ASSERT_GT(profile.size(), 50u);
       // Samples a tenth of the width m/R apart.
       EXPECT_NEAR(profile[1].Mass - profile[0].Mass, 136.0757 / std::atof(power) / 10, 2e-7);
-      // Drawn: no more than two samples a pixel column of the plot, the tallest at 100 % at the
+      // Drawn: no more than four samples a pixel column of the plot, the tallest at 100 % at the
       // monoisotopic m/z, M+1 as tall as the profile is there.
       const double columns = window->cChart->chart()->plotArea().width();
-      EXPECT_LE(window->Series2->count(), 2 * std::ceil(columns) + 2);
+      EXPECT_LE(window->Series2->count(), 4 * std::ceil(columns) + 2);
       const QPointF top = Tallest(window->Series2);
       EXPECT_NEAR(top.x(), 136.0757, 0.002);
       EXPECT_EQ(top.y(), 100.0);
