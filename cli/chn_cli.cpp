@@ -1,5 +1,6 @@
 #include "cli/chn_cli.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/json_writers.h"
 #include "fit/molecule_check.h"
 #include "fit/solvate_advisor.h"
+#include "fit/solvate_set_fit.h"
 #include "fit/solvent_fit.h"
 #include "fit/solvents.h"
 #include "log/float_fault.h"
@@ -90,7 +92,10 @@ bool PrintChn(const TFormulaItem& item, const TCHNResult& result, const TSolvate
   const bool failed = result.InputError || result.Fault;
   if (json) {
     TJson value = ChnJson(item.Text, result);
-    if (result.CHNText && advice.Advised) value["verdict"] = VerdictJson(advice);
+    if (result.CHNText && advice.Advised) {
+      value["verdict"] = VerdictJson(advice);
+      value["settle"] = SettleJson(advice);
+    }
     if (result.CHNText) value["advice"] = AdviceJson(advice);
     PrintJson(value);
   } else {
@@ -115,6 +120,21 @@ void AddChnOptions(CLI::App& command, TChnOptions& options) {
       ->type_name("PERCENT");
   command.add_option("-H", options.H, "Hydrogen percentage found")->type_name("PERCENT");
   command.add_option("-N", options.N, "Nitrogen percentage found")->type_name("PERCENT");
+  command
+      .add_option("-e", options.Others,
+                  "Percentage found of another element, for the advice (S=9.10; may be repeated)")
+      ->type_name("SYMBOL=PERCENT")
+      ->allow_extra_args(false)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command
+      .add_option("--fix", options.Fixed,
+                  "Hold a solvent at an amount known from NMR in every set of the advice, by\n"
+                  "a row's name or its formula (DCM=0.25; may be repeated)")
+      ->type_name("NAME=AMOUNT")
+      ->allow_extra_args(false)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   command
       .add_option("--solvents", options.Solvents,
                   "Solvent rows to try, by name, comma-separated; all (the default) or none")
@@ -151,6 +171,32 @@ int RunChn(const TChnOptions& options) {
   }
   std::optional<std::vector<TSolventRow>> rows = ChosenRows(options.Solvents, added);
   if (!rows) return kExitUsage;
+  TAdviceOptions advice;
+  for (const std::string& other : options.Others) {
+    const std::size_t equals = other.find('=');
+    const std::string symbol = other.substr(0, equals);
+    if (equals == std::string::npos || symbol.empty())
+      return ReportUsageError("chn", "-e needs SYMBOL=PERCENT, not '" + other + "'");
+    if (symbol == "C" || symbol == "H" || symbol == "N")
+      return ReportUsageError("chn", "-e " + other + ": give " + symbol + " with -" + symbol);
+    const TTypedValue value = ReadTypedValue(other.substr(equals + 1), TNumberRange::From(0, 100));
+    if (!value) return ReportUsageError("chn", "-e " + symbol + " " + value.Problem);
+    advice.OtherFound.erase(
+        std::remove_if(advice.OtherFound.begin(), advice.OtherFound.end(),
+                       [&](const TFoundValue& f) { return f.Symbol == symbol; }),
+        advice.OtherFound.end());
+    advice.OtherFound.push_back({symbol, *value.Value});
+  }
+  for (const std::string& fixed : options.Fixed) {
+    const std::size_t equals = fixed.find('=');
+    if (equals == std::string::npos || equals == 0)
+      return ReportUsageError("chn", "--fix needs NAME=AMOUNT, not '" + fixed + "'");
+    const TTypedValue amount =
+        ReadTypedValue(fixed.substr(equals + 1), TNumberRange::AboveUpTo(0, kMaxAmount));
+    if (!amount)
+      return ReportUsageError("chn", "--fix " + fixed.substr(0, equals) + " " + amount.Problem);
+    advice.Fixed.push_back({fixed.substr(0, equals), *amount.Value});
+  }
 
   const auto session = StartSession(options.Table);
   if (!session) return kExitStartup;
@@ -178,9 +224,20 @@ int RunChn(const TChnOptions& options) {
     if (!normalised) return kExitInputError;
     AddSolventRow(*rows, {molecule.Name, *normalised, true});
   }
+  for (const TFoundValue& other : advice.OtherFound)
+    if (session->Atoms.FindAtom(other.Symbol) == nullptr) {
+      Complain("-e " + other.Symbol + ": the element table has no " + other.Symbol);
+      return kExitInputError;
+    }
+  for (const TFixedAmount& fixed : advice.Fixed)
+    if (!FixedRow(*rows, fixed.Solvent, session->Atoms)) {
+      std::string names;
+      for (const TSolventRow& row : *rows) names += (names.empty() ? "" : ", ") + row.Name;
+      return ReportUsageError("chn", "unknown solvent '" + fixed.Solvent +
+                                         "' in --fix; give a row's name or formula: " + names);
+    }
   return ForEachFormula(options.Formula, [&](const TFormulaItem& item) {
     const TCHNInput input{item.Text, options.C, options.H, options.N};
-    TAdviceOptions advice;
     advice.Tolerance = options.Tolerance;
     advice.Sigma = options.Sigma;
     advice.CandidateTable = !options.AdviceOnly;

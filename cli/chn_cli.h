@@ -12,10 +12,12 @@ struct TChnOptions {
   std::string C, H, N;  // observed percentages, read by the leading-number rule
   std::string Table;    // another element table instead of the program's
   std::string Solvents = "all";
-  std::vector<std::string> Added;  // NAME=FORMULA rows added to the solvent list
-  double Tolerance = 0.4;          // percent: the journal limit of the advice
-  double Sigma = 0.1;              // percent: the analyser's repeatability the advice ranks with
-  bool AdviceOnly = false;         // the advice without the candidate table
+  std::vector<std::string> Added;   // NAME=FORMULA rows added to the solvent list
+  double Tolerance = 0.4;           // percent: the journal limit of the advice
+  double Sigma = 0.1;               // percent: the analyser's repeatability the advice ranks with
+  std::vector<std::string> Others;  // SYMBOL=PERCENT: found values of other elements
+  std::vector<std::string> Fixed;   // NAME=AMOUNT: solvents held at an amount
+  bool AdviceOnly = false;          // the advice without the candidate table
   bool Json = false;
 };
 

@@ -124,7 +124,9 @@ TJson AdviceJson(const TSolvateAdvice& advice) {
                           {"names", solvent.Names},
                           {"formula", solvent.Formula},
                           {"amount", RoundedToSignificant(solvent.Amount, 15)},
-                          {"fitted_amount", RoundedToSignificant(solvent.FittedAmount, 15)}});
+                          {"fitted_amount", RoundedToSignificant(solvent.FittedAmount, 15)},
+                          {"fixed", solvent.Fixed},
+                          {"salt_former", solvent.SaltFormer}});
     TJson entry;
     entry["kind"] = KindName(suggestion.Kind);
     entry["formula"] = suggestion.Formula;
@@ -154,6 +156,17 @@ TJson AdviceJson(const TSolvateAdvice& advice) {
 
 TJson VerdictJson(const TSolvateAdvice& advice) {
   return {{"kind", VerdictName(advice.Verdict.Kind)}, {"line", advice.Verdict.Line}};
+}
+
+TJson SettleJson(const TSolvateAdvice& advice) {
+  if (!advice.Settle) return nullptr;
+  const TSettle& settle = *advice.Settle;
+  TJson values = TJson::array();
+  for (const double value : settle.Values) values.push_back(RoundedToSignificant(value, 15));
+  return {{"element", settle.Element.empty() ? TJson(nullptr) : TJson(settle.Element)},
+          {"values", std::move(values)},
+          {"line", settle.Line},
+          {"nmr", settle.Nmr}};
 }
 
 TJson MassJson(const std::string& formula, const TMassResult& result) {

@@ -44,6 +44,12 @@ TJson AdviceJson(const TSolvateAdvice& advice);
 // or unexplained.
 TJson VerdictJson(const TSolvateAdvice& advice);
 
+// What would settle an ambiguous verdict, for the "settle" of chn, null otherwise:
+// {"element":"Cl","values":[5.93...,0.0],"line":"Cl would tell them apart: ...","nmr":["0.25
+// CH2Cl2: 0.5 H at 5.30 ppm in CDCl3, 5.76 in DMSO-d6", ...]}; "element" is null when no
+// element not measured differs by 0.5 % or more, "values" then empty.
+TJson SettleJson(const TSolvateAdvice& advice);
+
 // Calculate Mass of `formula`:
 //   {"formula":"C6H12O6","threshold":0.5,"pruning_threshold_percent":0.001,
 //    "monoisotopic_mass":180.063388,"average_mass":180.156,"most_abundant_mass":180.063388,

@@ -142,6 +142,10 @@ std::vector<std::string> AdviceLines(TSolvateAdvice& advice, double tolerance, d
   std::vector<std::string> lines;
   lines.emplace_back();
   lines.push_back(advice.Verdict.Line);
+  if (advice.Settle) {
+    if (!advice.Settle->Line.empty()) lines.push_back(advice.Settle->Line);
+    for (const std::string& nmr : advice.Settle->Nmr) lines.push_back("\u00B9H NMR: " + nmr);
+  }
   lines.insert(lines.end(), advice.Notes.begin(), advice.Notes.end());
   lines.push_back(
       "Explanations, best first; p = probability; d = found - calcd; ok: every |d| <= " +

@@ -31,6 +31,7 @@ std::string PrintedDelta(double found, double calcd);
 //                 the analyser's repeatability: check the formula and the sample"
 std::string VerdictLine(const TSolvateAdvice& advice);
 
-// The memo lines of `advice` (see TSolvateAdvice::Lines), with the tolerance and σ the header
+// The memo lines of `advice` (see TSolvateAdvice::Lines; the settling measurement's line and
+// its "¹H NMR: " lines follow the verdict), with the tolerance and σ the header
 // states; sets advice.SuggestionLines.
 std::vector<std::string> AdviceLines(TSolvateAdvice& advice, double tolerance, double sigma);

@@ -29,6 +29,8 @@ struct TAdvisedSolvent {
   std::string Formula;             // in Hill order, '.' for a fractional count: "H2O", "ClH"
   double Amount = 0.0;             // stated, molecules per formula unit: 0.5, 1/3 (shown 0.33)
   double FittedAmount = 0.0;       // the least-squares amount: 0.4985
+  bool Fixed = false;              // held at an amount given (by NMR), not fitted
+  bool SaltFormer = false;         // an acid of a salt, written as journals write it ("HCl")
 };
 
 // A set that adds the same atoms as the suggestion it is grouped under.
@@ -83,6 +85,19 @@ struct TVerdict {
   std::vector<std::size_t> Rows;
 };
 
+// The measurement that would settle an ambiguous verdict.
+struct TSettle {
+  // The element not measured whose percentage differs most (by 0.5 % or more) between the two
+  // leading sets, "" when none does, and its percentage in each.
+  std::string Element;
+  std::vector<double> Values;
+  // "Cl would tell them apart: 5.93 % for ·0.25CH2Cl2, 0 for ·0.5H2O"; "" without Element.
+  std::string Line;
+  // Per solvent of the two sets, the ¹H NMR signal that would confirm it: "0.25 CH2Cl2: 0.5 H
+  // at 5.30 ppm in CDCl3, 5.76 in DMSO-d6".
+  std::vector<std::string> Nmr;
+};
+
 struct TSolvateAdvice {
   // False when there was nothing to advise on: the compound does not parse or has undefined
   // atoms, or fewer than two elements were found (a found value of 0 is not measured).
@@ -90,6 +105,7 @@ struct TSolvateAdvice {
   std::vector<std::string> Elements;  // the measured elements, in print order: C, H, N
   std::vector<double> Found;          // their found values, percent
   TVerdict Verdict;
+  std::optional<TSettle> Settle;  // with an ambiguous verdict, what would settle it
   // Best first: the consistent rows, then the exact fits, then the inconsistent ones, each
   // within the tolerance before those outside it, the more probable first; the options'
   // Count of them, among which always the rows the verdict names and the compound alone.

@@ -18,6 +18,7 @@
 //   unexplained  no row but exact fits is consistent.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@
 inline constexpr double kMinSigma = 1e-6;
 inline constexpr double kMaxSigma = 1e6;
 
+// A found value of an element besides C, H and N.
+struct TFoundValue {
+  std::string Symbol;  // "S", "Cl"
+  double Percent = 0.0;
+};
+
+// An amount known from elsewhere (¹H NMR): the solvent, by a row's name or its formula, is
+// held at it in every set.
+struct TFixedAmount {
+  std::string Solvent;  // "DCM", or "CH2Cl2" when no row has that name
+  double Amount = 0.0;  // molecules per formula unit
+};
+
 struct TAdviceOptions {
   double Tolerance = 0.4;  // journal limit on |found − calculated|, percent (absolute)
   double Sigma = 0.1;      // the analyser's repeatability per element, percent (absolute);
@@ -42,7 +56,18 @@ struct TAdviceOptions {
   // False for the advice alone: Calculate CHN then leaves out the candidate table of every
   // solvate, which is long for a long solvent list.
   bool CandidateTable = true;
+  // Found values of other elements (S, Cl, O, ...): they take part in the fit, the evidence
+  // and the sentence, after C, H and N in the order of their symbols. A symbol the table
+  // lacks, or C, H or N, is passed over.
+  std::vector<TFoundValue> OtherFound;
+  std::vector<TFixedAmount> Fixed;
 };
+
+// The row `solvent` names: the first whose name is it (in any case), else the first whose
+// formula has its composition; nullopt for none.
+//   "dcm" -> the row DCM; "CH2Cl2" -> the row DCM; "Pentane" -> nullopt on the default rows
+std::optional<std::size_t> FixedRow(const std::vector<TSolventRow>& rows,
+                                    const std::string& solvent, const TAtomTable& atoms);
 
 // The suggestion printed on line `line` of the command's lines (see FirstLine), or nullptr
 // for any other line: a user who puts the cursor on a suggestion chooses it.

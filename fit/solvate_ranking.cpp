@@ -53,18 +53,27 @@ class TBest {
 
 }  // namespace
 
-TKindPriors PriorsFor(std::size_t solvents, std::size_t elements, std::size_t changes) {
-  // The compound alone and one molecule (a solvent or the residue) are always tried.
-  std::size_t kinds = 2 + (changes > 0 ? 1 : 0);
+TKindPriors PriorsFor(std::size_t solvents, std::size_t elements, std::size_t changes,
+                      std::size_t saltVariants) {
+  // Members of each kind of k molecules: the sets of k solvents (no more than the measured
+  // elements), and a salt former at each amount with k − 1 of them; the residue is one more
+  // molecule.
+  double members[kMaxSetSize + 1] = {1.0, 1.0 + static_cast<double>(solvents + saltVariants), 0.0,
+                                     0.0};
   for (std::size_t k = 2; k <= static_cast<std::size_t>(kMaxSetSize); ++k)
-    if (solvents >= k && elements >= k) ++kinds;
+    members[k] =
+        (elements >= k ? Choose(solvents, k) : 0.0) +
+        static_cast<double>(saltVariants) * (elements >= k - 1 ? Choose(solvents, k - 1) : 0.0);
+  std::size_t kinds = 2 + (changes > 0 ? 1 : 0);  // the compound alone and one molecule
+  for (std::size_t k = 2; k <= static_cast<std::size_t>(kMaxSetSize); ++k)
+    if (members[k] > 0.0) ++kinds;
   const double kind = -std::log(static_cast<double>(kinds));
   TKindPriors priors;
   priors.Compound = kind;
-  priors.Sets[1] = kind - std::log(static_cast<double>(solvents + 1));
+  priors.Sets[1] = kind - std::log(members[1]);
   priors.Residue = priors.Sets[1];
   for (std::size_t k = 2; k <= static_cast<std::size_t>(kMaxSetSize); ++k)
-    priors.Sets[k] = solvents >= k ? kind - std::log(Choose(solvents, k)) : kind;
+    priors.Sets[k] = members[k] > 0.0 ? kind - std::log(members[k]) : kind;
   priors.Formula = changes > 0 ? kind - std::log(static_cast<double>(changes)) : kind;
   return priors;
 }
@@ -83,7 +92,8 @@ bool RanksBefore(const TExplanation& a, const TExplanation& b) {
 }
 
 std::vector<TExplanation> EnumerateSolvates(const TSetModel& model, const TKindPriors& priors,
-                                            std::size_t capacity, TWeightSum& weights) {
+                                            std::size_t capacity, TWeightSum& weights,
+                                            int maxSolvents, int priorShift) {
   const std::vector<TFitSolvent>& solvents = model.Solvents();
   const std::size_t n = solvents.size();
   const std::size_t m = model.ElementCount();
@@ -127,7 +137,8 @@ std::vector<TExplanation> EnumerateSolvates(const TSetModel& model, const TKindP
     if (!model.Amounts(fit.Set, x)) return;
     fit.Degrees = static_cast<int>(m) - count;
     fit.ChiSquare = fit.Degrees > 0 ? std::max(residual, 0.0) / sigma / sigma : 0.0;
-    Weigh(fit, fit.Degrees > 0 ? price : price + kExactFitPrice, priors.Sets[count]);
+    Weigh(fit, fit.Degrees > 0 ? price : price + kExactFitPrice,
+          priors.Sets[std::min(count + priorShift, kMaxSetSize)]);
     weights.Add(fit.LogWeight);
     best.Add(fit);
   };
@@ -137,14 +148,14 @@ std::vector<TExplanation> EnumerateSolvates(const TSetModel& model, const TKindP
     index[0] = u;
     offer(1, index);
   }
-  if (m >= 2)
+  if (m >= 2 && maxSolvents >= 2)
     for (std::size_t u = 0; u < n; ++u)
       for (std::size_t v = u + 1; v < n; ++v) {
         index[0] = u;
         index[1] = v;
         offer(2, index);
       }
-  if (m >= 3)
+  if (m >= 3 && maxSolvents >= 3)
     for (std::size_t u = 0; u < n; ++u)
       for (std::size_t v = u + 1; v < n; ++v)
         for (std::size_t w = v + 1; w < n; ++w) {

@@ -33,6 +33,7 @@ struct TExplanation {
   TSolventSet Set;         // a solvate's solvents and fractions
   double Residue = 0.0;    // a residue's fitted fraction
   int Change = -1;         // a formula change's index in FormulaChanges()
+  int Model = 0;           // the set model it was fitted with (the base it adds to)
   double ChiSquare = 0.0;  // of the fit itself
   int Degrees = 0;         // measured elements − fitted amounts
   TEvidence Evidence = TEvidence::Inconsistent;
@@ -53,7 +54,10 @@ struct TKindPriors {
 // solvents than measured elements) and `changes` formula changes that apply to the compound;
 // the residue is always tried. With 11 solvents, 3 elements and 6 changes: five kinds, the
 // compound ln(1/5), each solvent and the residue ln(1/60), each pair ln(1/275).
-TKindPriors PriorsFor(std::size_t solvents, std::size_t elements, std::size_t changes);
+// `saltVariants` salt formers times their amounts join each set of one to three molecules as
+// one of them (a salt alone, a salt and one solvent, a salt and two).
+TKindPriors PriorsFor(std::size_t solvents, std::size_t elements, std::size_t changes,
+                      std::size_t saltVariants = 0);
 
 // Completes an explanation's evidence, criterion and weight from its χ², degrees of freedom,
 // price and ln prior.
@@ -68,5 +72,8 @@ bool RanksBefore(const TExplanation& a, const TExplanation& b);
 // bounds, or whose system is singular, has no fit. The weight of every fit goes into
 // `weights`; the best `capacity` by RanksBefore are returned, in that order. Memory grows with
 // the solvents (the products of their offsets) and the fits kept, not with the sets tried.
+// Sets of at most `maxSolvents`; a set of k solvents takes the prior of k + `priorShift`
+// molecules (a salt former held in the model's base is one).
 std::vector<TExplanation> EnumerateSolvates(const TSetModel& model, const TKindPriors& priors,
-                                            std::size_t capacity, TWeightSum& weights);
+                                            std::size_t capacity, TWeightSum& weights,
+                                            int maxSolvents = kMaxSetSize, int priorShift = 0);

@@ -44,6 +44,8 @@ struct TFitSolvent {
   double Weight = 1.0;
   std::vector<double> D;  // its percentage of each measured element minus the compound's
   double Penalty = 0.0;   // its price in the ranking criterion
+  std::size_t Order = 0;  // its first row's place in the solvent list
+  std::string Salt;       // a salt former's journal text ("HCl"), "" for a solvent
 };
 
 // Up to three solvents (indexes into the model's solvents) with their mass fractions.

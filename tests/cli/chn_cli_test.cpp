@@ -350,6 +350,66 @@ TEST_F(ChnSolvents, AdviceOnlyAndTheVerdictInJson) {
   EXPECT_TRUE(formula);
 }
 
+// Other elements found (-e), amounts fixed by NMR (--fix), and a typed 0 that is a
+// measurement; the settling measurement in JSON.
+TEST_F(ChnSolvents, OtherElementsFixedAmountsAndTypedZeros) {
+  const TCliRun sulfur = Chn({"C15H14N2O2S", "-C", "62.92", "-H", "4.93", "-N", "9.78", "-e", "S=9",
+                              "-e", "S=11.20", "--solvents", "Water", "--advice-only"});
+  EXPECT_EQ(sulfur.Status, 0) << sulfur.Err;
+  EXPECT_NE(sulfur.Out.find("Anal. Calcd for C15H14N2O2S: C, 62.92; H, 4.93; N, 9.78; S, 11.20. "
+                            "Found: C, 62.92; H, 4.93; N, 9.78; S, 11.20.\n"),
+            std::string::npos)
+      << sulfur.Out;
+  // The delta lines keep C, H and N.
+  EXPECT_EQ(sulfur.Out.find("Delta molecular weight (S)"), std::string::npos);
+
+  const std::vector<std::string> found =
+      Found({{"C", 8.25}, {"H", 10.5}, {"N", 1}, {"O", 1.5}, {"Cl", 0.5}});  // ·0.25CH2Cl2·0.5H2O
+  std::vector<std::string> fix = {"C8H9NO", "--fix", "dcm=0.25", "--advice-only", "--json"};
+  fix.insert(fix.end(), found.begin(), found.end());
+  const TCliRun fixed = Chn(fix);
+  ASSERT_EQ(fixed.Status, 0) << fixed.Err;
+  const nlohmann::json first = nlohmann::json::parse(fixed.Out)["advice"].at(0);
+  EXPECT_EQ(first["formula"], "C8H9NO\u00B70.25CH2Cl2\u00B70.5H2O");
+  EXPECT_EQ(first["solvents"][0]["name"], "DCM");
+  EXPECT_EQ(first["solvents"][0]["fixed"], true);
+  EXPECT_EQ(first["solvents"][0]["amount"], 0.25);
+
+  // An N-free compound with -N 0: N is measured and printed.
+  const TCliRun zero = Chn({"C13H18O2", "-C", "75.69", "-H", "8.80", "-N", "0", "--advice-only"});
+  EXPECT_NE(zero.Out.find("H, 8.80; N, 0.00.\n"), std::string::npos) << zero.Out;
+
+  // Ursolic acid with ¼ water and ¼ methanol: ambiguous, settled by ¹H NMR.
+  const TCliRun ambiguous = Chn({"C30H48O3", "-C", "77.43", "-H", "10.63", "--solvents",
+                                 "Water,Methanol", "--advice-only", "--json"});
+  const nlohmann::json settle = nlohmann::json::parse(ambiguous.Out)["settle"];
+  EXPECT_TRUE(settle["element"].is_null());
+  EXPECT_EQ(settle["nmr"][1], "0.5 CH4O: 1.5 H at 3.49 ppm in CDCl3, 3.16 in DMSO-d6");
+
+  const struct {
+    std::vector<std::string> Options;
+    int Status;
+    std::string Err;
+  } refused[] = {
+      {{"-e", "S"}, 2, "zelmora-cli: -e needs SYMBOL=PERCENT, not 'S'\n"},
+      {{"-e", "C=3"}, 2, "zelmora-cli: -e C=3: give C with -C\n"},
+      {{"-e", "S=150"}, 2, "zelmora-cli: -e S must be a number from 0 to 100, not \"150\"\n"},
+      {{"-e", "Xx=1"}, 1, "zelmora-cli: -e Xx: the element table has no Xx\n"},
+      {{"--fix", "DCM"}, 2, "--fix needs NAME=AMOUNT"},
+      {{"--fix", "DCM=0"}, 2, "--fix DCM must be a number above 0 up to 3"},
+      {{"--fix", "Pentane=0.5"}, 2, "unknown solvent 'Pentane' in --fix"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.Options));
+    std::vector<std::string> args = {"C8H9NO", "-C", "66.65", "-H", "6.99", "-N", "9.72"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const TCliRun run = Chn(args);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+  }
+}
+
 // --tolerance decides what passes and how the amount is stated; --sigma is shown and must be
 // above 0.
 TEST_F(ChnSolvents, ToleranceAndSigma) {

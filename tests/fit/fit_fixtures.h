@@ -55,8 +55,9 @@ inline TObserved ObservedOf(const std::map<std::string, double>& counts) {
 
 // The found value an analysis of an exact composition prints, worked in exact rational
 // arithmetic: the mass percentage of `element`, times scale (a residue leaves 95/100), rounded
-// half up to two decimals. Counts are in units of 1/8 atom; masses those of kChemTable in
-// thousandths of a dalton, so every sum is an integer.
+// half up to two decimals. Counts are whole numbers in one unit of the caller's (1/8 atom, 1/80
+// atom: the unit cancels); masses those of kChemTable in thousandths of a dalton, so every sum
+// is an integer.
 // A 128-bit integer for the exact sums below; GCC's extension, so named once.
 __extension__ typedef __int128 TWideInt;
 

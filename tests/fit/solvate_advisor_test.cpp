@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chem/numbers.h"
+#include "fit/solvent_catalogue.h"
 #include "fit/solvent_fit.h"
 #include "fit_fixtures.h"
 
@@ -170,31 +171,45 @@ TEST(AdviseSolvates, StatedAmountsPreferQuartersThirdsAndHalvesThatPass) {
   }
 }
 
-// A compound without nitrogen with found N 0 or empty: C and H are fitted, N is left out of
-// the values and the sentence, and no solvent with nitrogen is offered. C18H15OP·0.25H2O by
-// hand: C 216.198, H 15.624, weight 282.79475: C 76.45 %, H 5.52 %.
-TEST(AdviseSolvates, WithoutNitrogenOnlyCarbonAndHydrogenAreFitted) {
+// A compound without nitrogen: with N not given, C and H are fitted and N is left out of the
+// values and the sentence; with N typed as 0 the 0 is a measurement, fitted and printed. No
+// solvent with nitrogen is offered either way. C18H15OP·0.25H2O by hand: C 216.198, H 15.624,
+// weight 282.79475: C 76.45 %, H 5.52 %.
+TEST(AdviseSolvates, WithoutNitrogenATypedZeroIsAMeasurement) {
   const TAtomTable atoms = TableFrom(kTableWithP);
-  for (const char* n : {"0", ""}) {
-    SCOPED_TRACE(n);
+  const struct {
+    const char* N;
+    std::vector<std::string> Elements;
+    std::string Journal;
+  } cases[] = {
+      {"",
+       {"C", "H"},
+       "Anal. Calcd for C18H15OP\u00B70.25H2O: C, 76.45; H, 5.52. Found: C, 76.45; H, 5.52."},
+      {"0",
+       {"C", "H", "N"},
+       "Anal. Calcd for C18H15OP\u00B70.25H2O: C, 76.45; H, 5.52; N, 0.00. Found: C, 76.45; H, "
+       "5.52; N, 0.00."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.N);
     const TSolvateAdvice advice =
-        AdviseSolvates(atoms, {"C18H15OP", "76.45", "5.52", n}, DefaultSolventRows());
+        AdviseSolvates(atoms, {"C18H15OP", "76.45", "5.52", c.N}, DefaultSolventRows());
     ASSERT_TRUE(advice.Advised);
-    EXPECT_EQ(advice.Elements, (std::vector<std::string>{"C", "H"}));
+    EXPECT_EQ(advice.Elements, c.Elements);
     ASSERT_FALSE(advice.Suggestions.empty());
-    EXPECT_EQ(advice.Suggestions[0].Journal,
-              "Anal. Calcd for C18H15OP\u00B70.25H2O: C, 76.45; H, 5.52. Found: C, 76.45; H, "
-              "5.52.");
+    EXPECT_EQ(advice.Suggestions[0].Journal, c.Journal);
     for (const TSuggestion& s : advice.Suggestions) {
       SCOPED_TRACE(s.Formula);
-      EXPECT_EQ(s.Calcd.size(), 2u);
-      EXPECT_EQ(s.Delta.size(), 2u);
-      EXPECT_EQ(s.ExactlyDetermined, s.Solvents.size() == 2);
-      EXPECT_LE(s.Solvents.size(), 2u);  // three solvents cannot be fitted to two values
+      EXPECT_EQ(s.Calcd.size(), c.Elements.size());
+      EXPECT_EQ(s.ExactlyDetermined, s.Solvents.size() == c.Elements.size());
       for (const TAdvisedSolvent& solvent : s.Solvents)
         EXPECT_EQ(solvent.Formula.find('N'), std::string::npos);
     }
   }
+  // A carbon-free complex with C typed as 0: C is measured, and so is the advice.
+  const TSolvateAdvice carbonFree = AdviseSolvates(atoms, {"H2SO4", "0", "2.06", ""}, {});
+  EXPECT_TRUE(carbonFree.Advised);
+  EXPECT_EQ(carbonFree.Elements, (std::vector<std::string>{"C", "H"}));
 }
 
 // Rows of one composition (dioxane and ethyl acetate, DCM under a second name) and a row
@@ -323,15 +338,15 @@ TEST(CalculateCHNWithAdvice, AdviceStandsBetweenTheDeltaLinesAndTheTable) {
   EXPECT_EQ(partial.Lines, partialExpected);
 }
 
-// Every formula in Hill order, without carbon all by symbol: the salt of HCl is written
-// C8H9NO·ClH, and counts of 0 drop out.
+// Every formula in Hill order, counts of 0 dropping out; a row of HCl's composition is a salt
+// former, written as journals write it: C8H9NO·HCl.
 TEST(AdviseSolvates, FormulasInHillOrder) {
   const TAtomTable atoms = TableFrom(kChemTable);
   const TObserved found = ObservedOf({{"C", 8}, {"H", 10}, {"N", 1}, {"O", 1}, {"Cl", 1}});
   const TSolvateAdvice advice = AdviseSolvates(atoms, {"CH3C0ONHC6H5C", found.C, found.H, found.N},
                                                {{"Hydrogen chloride", "HCl", true}});
   ASSERT_FALSE(advice.Suggestions.empty());
-  EXPECT_EQ(advice.Suggestions[0].Formula, "C8H9NO\u00B7ClH");
+  EXPECT_EQ(advice.Suggestions[0].Formula, "C8H9NO\u00B7HCl");
   ASSERT_EQ(advice.Suggestions[0].Solvents.size(), 1u);
   EXPECT_EQ(advice.Suggestions[0].Solvents[0].Formula, "ClH");
 }
@@ -433,6 +448,107 @@ TEST(AdviseSolvates, VerdictsOfConstructedCases) {
     double total = 0.0;
     for (const TSuggestion& s : advice.Suggestions) total += s.Probability;
     EXPECT_LE(total, 1.0 + 1e-9);
+  }
+}
+
+// Ursolic acid with ¼ water and ¼ methanol, C and H found: half a water or half a methanol,
+// which the oxygen cannot tell apart (11.57 against 11.43 %) but their ¹H NMR signals can.
+TEST(AdviseSolvates, AnAmbiguityNamesTheMeasurementThatSettlesIt) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TEighths sample = {{"C", 242}, {"H", 396}, {"O", 28}};
+  const TSolvateAdvice advice =
+      AdviseSolvates(atoms, {"C30H48O3", ExactFound(sample, "C"), ExactFound(sample, "H"), ""},
+                     Only({"Water", "Methanol"}));
+  ASSERT_EQ(advice.Verdict.Kind, TVerdictKind::Ambiguous);
+  ASSERT_TRUE(advice.Settle);
+  EXPECT_EQ(advice.Settle->Element, "");
+  EXPECT_EQ(advice.Settle->Nmr,
+            (std::vector<std::string>{"0.5 H2O: 1 H at 1.56 ppm in CDCl3, 3.33 in DMSO-d6",
+                                      "0.5 CH4O: 1.5 H at 3.49 ppm in CDCl3, 3.16 in DMSO-d6"}));
+  EXPECT_EQ(advice.Lines[2], "\u00B9H NMR: " + advice.Settle->Nmr[0]);
+
+  // C8H9NO with 0.1 chloroform: C, H and N take it for chloroform or DCM; the chlorine found
+  // settles it. Cl by hand: 1.0635 / 147.1039 = 7.23 %.
+  // Counts times 80: C 8.1, H 9.1, N 1, O 1, Cl 0.3.
+  const TEighths tenth = {{"C", 648}, {"H", 728}, {"N", 80}, {"O", 80}, {"Cl", 24}};
+  const TCHNInput input{"C8H9NO", ExactFound(tenth, "C"), ExactFound(tenth, "H"),
+                        ExactFound(tenth, "N")};
+  const TSolvateAdvice unsettled = AdviseSolvates(atoms, input, DefaultSolventRows());
+  EXPECT_EQ(unsettled.Verdict.Kind, TVerdictKind::Ambiguous) << unsettled.Verdict.Line;
+  TAdviceOptions options;
+  options.OtherFound = {{"Cl", ReadNumber(ExactFound(tenth, "Cl"))}};
+  EXPECT_EQ(ExactFound(tenth, "Cl"), "7.23");
+  const TSolvateAdvice settled = AdviseSolvates(atoms, input, DefaultSolventRows(), options);
+  EXPECT_EQ(settled.Verdict.Kind, TVerdictKind::Solvate) << settled.Verdict.Line;
+  EXPECT_EQ(settled.Elements, (std::vector<std::string>{"C", "H", "N", "Cl"}));
+  ASSERT_EQ(settled.Verdict.Rows.size(), 1u);
+  EXPECT_EQ(settled.Suggestions[settled.Verdict.Rows[0]].Formula, "C8H9NO\u00B70.1CHCl3");
+}
+
+// Other found values print after C, H and N by symbol; an amount fixed by NMR is held in every
+// set and stated as any other.
+TEST(AdviseSolvates, OtherElementsAndFixedAmounts) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  // C15H14N2O2S by hand: C 180.165, H 14.112, N 28.014, O 31.998, S 32.06; weight 286.349.
+  TAdviceOptions sulfur;
+  sulfur.OtherFound = {{"S", 11.2}, {"Xx", 1.0}, {"C", 50.0}};  // unknown and repeated: passed over
+  const TSolvateAdvice withS =
+      AdviseSolvates(atoms, {"C15H14N2O2S", "62.92", "4.93", "9.78"}, Only({"Water"}), sulfur);
+  EXPECT_EQ(withS.Elements, (std::vector<std::string>{"C", "H", "N", "S"}));
+  EXPECT_EQ(withS.Journal,
+            "Anal. Calcd for C15H14N2O2S: C, 62.92; H, 4.93; N, 9.78; S, 11.20. Found: C, 62.92; "
+            "H, 4.93; N, 9.78; S, 11.20.");
+
+  // C8H9NO·0.25CH2Cl2·0.5H2O with DCM fixed at 0.25: water is fitted beside it.
+  const TEighths sample = {{"C", 66}, {"H", 84}, {"N", 8}, {"O", 12}, {"Cl", 4}};
+  TAdviceOptions fixed;
+  fixed.Fixed = {{"CH2Cl2", 0.25}};
+  const TSolvateAdvice advice = AdviseSolvates(
+      atoms, {"C8H9NO", ExactFound(sample, "C"), ExactFound(sample, "H"), ExactFound(sample, "N")},
+      DefaultSolventRows(), fixed);
+  ASSERT_FALSE(advice.Suggestions.empty());
+  EXPECT_EQ(advice.Suggestions[0].Formula, "C8H9NO\u00B70.25CH2Cl2\u00B70.5H2O");
+  EXPECT_EQ(advice.Suggestions[0].Names, "0.25 DCM (fixed) + 0.5 Water");
+  for (const TSuggestion& s : advice.Suggestions) {
+    SCOPED_TRACE(s.Formula);
+    bool held = false;
+    for (const TAdvisedSolvent& solvent : s.Solvents)
+      if (solvent.Name == "DCM") {
+        held = true;
+        EXPECT_TRUE(solvent.Fixed);
+        EXPECT_EQ(solvent.Amount, 0.25);
+        EXPECT_EQ(solvent.FittedAmount, 0.25);
+      }
+    if (s.Kind != TAdviceKind::Formula || !s.Solvents.empty()) EXPECT_TRUE(held);
+  }
+  EXPECT_EQ(FixedRow(DefaultSolventRows(), "dcm", atoms), std::optional<std::size_t>(3));
+  EXPECT_EQ(FixedRow(DefaultSolventRows(), "ClCH2Cl", atoms), std::optional<std::size_t>(3));
+  EXPECT_EQ(FixedRow(DefaultSolventRows(), "Pentane", atoms), std::nullopt);
+}
+
+// A salt former is written as journals write it and held at a half, one, one and a half, two
+// or three equivalents: morphine hydrochloride hemihydrate is C17H19NO3·HCl·0.5H2O.
+TEST(AdviseSolvates, SaltFormersAsJournalsWriteThem) {
+  const TAtomTable atoms = TableFrom(kChemTable);
+  const TEighths sample = {{"C", 136}, {"H", 168}, {"N", 8}, {"O", 28}, {"Cl", 8}};
+  for (const char* formula : {"HCl", "ClH"}) {
+    SCOPED_TRACE(formula);
+    std::vector<TSolventRow> rows = DefaultSolventRows();
+    AddSolventRow(rows, {"Hydrogen chloride", formula, true});
+    const TSolvateAdvice advice = AdviseSolvates(
+        atoms,
+        {"C17H19NO3", ExactFound(sample, "C"), ExactFound(sample, "H"), ExactFound(sample, "N")},
+        rows);
+    ASSERT_FALSE(advice.Suggestions.empty());
+    EXPECT_EQ(advice.Suggestions[0].Formula, "C17H19NO3\u00B7HCl\u00B70.5H2O");
+    for (const TSuggestion& s : advice.Suggestions)
+      for (const TAdvisedSolvent& solvent : s.Solvents)
+        if (solvent.SaltFormer) {
+          SCOPED_TRACE(s.Formula);
+          EXPECT_NE(std::find(std::begin(kSaltAmounts), std::end(kSaltAmounts), solvent.Amount),
+                    std::end(kSaltAmounts));
+          EXPECT_EQ(solvent.Amount, solvent.FittedAmount);
+        }
   }
 }
 
