@@ -159,6 +159,9 @@ struct TDecompositionSearch {
     int C1, C2;
   };
   std::vector<TBottomPair> BottomPairs{};
+  // BucketStart[b]: the first pair whose residue is b × BucketWidth or more.
+  std::vector<std::size_t> BucketStart{};
+  std::int64_t BucketWidth = 1;
   bool UseBottom = false;
 
   void Sums() {
@@ -198,7 +201,6 @@ struct TDecompositionSearch {
   // are looked up among the pairs sorted by residue instead of being tried one by one.
   void SolveBottom(std::int64_t low, std::int64_t high, long twice) {
     const std::int64_t a0 = D.Units_[0];
-    const std::int64_t width = high - low;
     const int v1 = Valence.empty() ? 0 : Valence[1] - 2;
     const int v2 = Valence.empty() ? 0 : Valence[2] - 2;
     auto take = [&](std::size_t from, std::size_t to) {
@@ -213,14 +215,18 @@ struct TDecompositionSearch {
              twice + static_cast<long>(pair.C1) * v1 + static_cast<long>(pair.C2) * v2);
       }
     };
+    // The first pair of residue `residue` or more: its bucket says where to start looking.
     auto at = [&](std::int64_t residue) {
-      return static_cast<std::size_t>(
-          std::partition_point(BottomPairs.begin(), BottomPairs.end(),
-                               [&](const TBottomPair& pair) { return pair.Residue < residue; }) -
-          BottomPairs.begin());
+      if (residue >= a0) return BottomPairs.size();
+      std::size_t k = BucketStart[static_cast<std::size_t>(residue / BucketWidth)];
+      while (k < BottomPairs.size() && BottomPairs[k].Residue < residue) ++k;
+      return k;
     };
-    const std::int64_t start = low % a0;
-    const std::int64_t end = start + width;
+    // No formula has a negative mass: a window that reaches below 0 starts at 0.
+    if (high < 0) return;
+    const std::int64_t from = std::max<std::int64_t>(low, 0);
+    const std::int64_t start = from % a0;
+    const std::int64_t end = start + (high - from);
     take(at(start), at(std::min(end, a0 - 1) + 1));
     if (end >= a0) take(0, at(end - a0 + 1));
   }
@@ -335,6 +341,18 @@ void TMassDecomposer::Decompose(
       }
     std::sort(search.BottomPairs.begin(), search.BottomPairs.end(),
               [](const auto& a, const auto& b) { return a.Residue < b.Residue; });
+    // About one pair a bucket, so that finding a residue's first pair takes a step or two.
+    const std::int64_t buckets =
+        std::max<std::int64_t>(1, std::min<std::int64_t>(pairs, Units_[0]));
+    search.BucketWidth = (Units_[0] + buckets - 1) / buckets;
+    search.BucketStart.resize(static_cast<std::size_t>(Units_[0] / search.BucketWidth + 2));
+    std::size_t k = 0;
+    for (std::size_t b = 0; b < search.BucketStart.size(); ++b) {
+      while (k < search.BottomPairs.size() &&
+             search.BottomPairs[k].Residue < static_cast<std::int64_t>(b) * search.BucketWidth)
+        ++k;
+      search.BucketStart[b] = k;
+    }
   }
 
   // Σ count × units lies within [mass (1 + RelativeLow), mass (1 + RelativeHigh)] / Unit for

@@ -82,8 +82,16 @@ TEST(MassDecomposer, FindsExactlyTheBruteForceFormulasOfEveryWindow) {
     // not solved from their residues), at masses from 12 to 450.
     const struct {
       double Mass, Width;
-    } windows[] = {{12.0, 0.001}, {96.0, 1e-4},   {180.0634, 0.002}, {250.1, 0.01},
-                   {301.2, 0.5},  {399.9, 0.004}, {450.05, 0.0005},  {201.0, 2.0}};
+    } windows[] = {{12.0, 0.001},
+                   {96.0, 1e-4},
+                   {180.0634, 0.002},
+                   {250.1, 0.01},
+                   {301.2, 0.5},
+                   {399.9, 0.004},
+                   {450.05, 0.0005},
+                   {201.0, 2.0},
+                   // C3 exactly, in a window that reaches below 0 for the last elements.
+                   {36.0, 0.05}};
     for (const auto& window : windows) {
       SCOPED_TRACE(window.Mass);
       query.Low = window.Mass - window.Width / 2;
