@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCollator>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -44,6 +44,7 @@
 #include "app/dlg_add_mol.h"
 #include "app/dlg_formula.h"
 #include "app/dlg_mass.h"
+#include "app/dlg_report.h"
 #include "app/fonts.h"
 #include "app/guarded.h"
 #include "app/icons.h"
@@ -261,6 +262,7 @@ void TdlgMain::CreateControls() {
   Bind(bbCalcl, &QPushButton::clicked, &TdlgMain::bbCalclClick);
   Bind(bbCalcMass, &QPushButton::clicked, &TdlgMain::bbCalcMassClick);
   Bind(bbFindFormula, &QPushButton::clicked, &TdlgMain::bbFindFormulaClick);
+  Bind(bbReport, &QPushButton::clicked, &TdlgMain::bbReportClick);
   Bind(sbCopy, &QToolButton::clicked, &TdlgMain::sbCopyClick);
   Bind(bbAdd, &QPushButton::clicked, &TdlgMain::bbAddClick);
   Bind(pmiSelectall, &QAction::triggered, &TdlgMain::pmiSelectallClick);
@@ -481,6 +483,12 @@ void TdlgMain::CreateSolventList() {
   bbAdd->setIcon(AddIcon());
   bbAdd->setFixedSize(75, 25);
   addRow->addWidget(bbAdd);
+  bbReport = Make<QPushButton>(Panel2, "bbReport");
+  bbReport->setText("Report...");
+  bbReport->setToolTip(
+      "The EA and HRMS sentences of a compound list (CSV), judged and saved as a report");
+  bbReport->setFixedSize(75, 25);
+  addRow->addWidget(bbReport);
   addRow->addStretch(1);
   panel2Layout->addLayout(addRow);
 
@@ -890,6 +898,11 @@ void TdlgMain::ShowPatternWindow(const TMassInput& input, const TMassResult& res
   dlgMass.exec();
 }
 
+void TdlgMain::bbReportClick() {
+  TdlgReport dlgReport(Atoms, FileName(AppPath + "ptable.dat"), this);
+  dlgReport.exec();
+}
+
 void TdlgMain::bbFindFormulaClick() {
   OpenFormulaFinder(QString(), QString());
 }
@@ -898,14 +911,14 @@ void TdlgMain::OpenFormulaFinder(const QString& mz, const QString& ion) {
   TdlgFormula dlgFormula(Atoms, this);
   dlgFormula.SetFound(mz, ion);
   dlgFormula.SetClaim(eEdit->text());
-  dlgFormula.SetPatternOpener([this](const QString& formula, const QString& candidateIon,
-                                     const QString& found) {
-    TMassInput input{formula.toStdString(), true, "0.5"};
-    input.Spectrum.Ion = candidateIon.toStdString();
-    input.Spectrum.Found = found.toStdString();
-    const TMassResult result = CalculateMass(Atoms, input, *Log);
-    if (result.HasPattern()) ShowPatternWindow(input, result);
-  });
+  dlgFormula.SetPatternOpener(
+      [this](const QString& formula, const QString& candidateIon, const QString& found) {
+        TMassInput input{formula.toStdString(), true, "0.5"};
+        input.Spectrum.Ion = candidateIon.toStdString();
+        input.Spectrum.Found = found.toStdString();
+        const TMassResult result = CalculateMass(Atoms, input, *Log);
+        if (result.HasPattern()) ShowPatternWindow(input, result);
+      });
   if (!mz.trimmed().isEmpty()) dlgFormula.bbFindClick();
   dlgFormula.exec();
 }

@@ -99,6 +99,7 @@ class TdlgMain : public QDialog {
   QSplitter* Splitter2;
   TAdviceTable* AdviceTable;
   QPushButton* bbFindFormula;  // "Find Formula": the formula finder, claiming eEdit's formula
+  QPushButton* bbReport;       // "Report...": the characterisation report of a compound list
   QFrame* Panel3;
   QPlainTextEdit* mMemo;
   QTableWidget* lvAdds;
@@ -162,6 +163,7 @@ class TdlgMain : public QDialog {
   void bbCalclClick();
   void bbCalcMassClick();
   void bbFindFormulaClick();
+  void bbReportClick();
   // The formula finder with `mz` and `ion` filled in (either may be empty); its rows open
   // pattern windows, and theirs the finder again.
   void OpenFormulaFinder(const QString& mz, const QString& ion);

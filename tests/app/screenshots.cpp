@@ -6,8 +6,9 @@
 // tools/screenshots.sh:
 //   zelmora_screenshots FOLDER     writes FOLDER/main-window.png, FOLDER/main-window-large.png,
 //                                  FOLDER/add-molecule.png, FOLDER/isotope-pattern.png,
-//                                  FOLDER/isotope-pattern-ion.png and
-//                                  FOLDER/isotope-pattern-figure.png (a saved picture)
+//                                  FOLDER/isotope-pattern-ion.png,
+//                                  FOLDER/isotope-pattern-figure.png (a saved picture) and
+//                                  FOLDER/report-window.png
 // It runs from the build's bin folder, beside ptable.dat.
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPixmap>
@@ -29,6 +31,7 @@
 #include "app/dlg_add_mol.h"
 #include "app/dlg_main.h"
 #include "app/dlg_mass.h"
+#include "app/dlg_report.h"
 #include "app/message_boxes.h"
 #include "app/url_label.h"
 #include "app/zelmora_application.h"
@@ -146,5 +149,30 @@ int main(int argc, char** argv) {
   });
   poll.start();
   window.bbCalcMass->click();
+
+  // The report window over the README's example list.
+  const QTemporaryDir lists;
+  const QString list = lists.filePath("compounds.csv");
+  {
+    QFile file(list);
+    file.open(QIODevice::WriteOnly);
+    file.write(
+        "name,formula,C,H,N,S,Cl,solvate,ion,mz\n"
+        "Paracetamol,C8H9NO,66.65,6.99,9.72,,,,[M+H]+,136.0760\n"
+        "Caffeine,C8H10N4O2,49.48,5.19,28.85,,,,[M+H]+,195.0877\n"
+        "4-Chlorobenzenesulfonamide,C6H6ClNO2S,37.5,3.2,7.3,16.8,18.4,none,[M-H]-,189.9735\n"
+        "Aspirin,C9H8O4,59.50,4.60,,,,0.1H2O,[M+Na]+,203.0315\n"
+        "Amide,C8H9NO,71.61,6.71,10.36,,,none,[M+H]+,136.0760\n"
+        "Typo,C6H5(CH3,70.00,7.00,,,,,,\n");
+  }
+  QTimer::singleShot(0, [&] {
+    if (auto* report = qobject_cast<TdlgReport*>(QApplication::activeModalWidget())) {
+      report->LoadReport(list);
+      QTest::qWait(100);
+      ok = Save(report, folder.filePath("report-window.png")) && ok;
+      report->reject();
+    }
+  });
+  window.bbReport->click();
   return ok ? 0 : 1;
 }
