@@ -111,7 +111,6 @@ void TAdviceTable::ShowAdvice(const TSolvateAdvice& advice, double tolerance) {
   for (const std::string& symbol : advice.Elements) headers.append(QString::fromStdString(symbol));
   for (const std::string& symbol : advice.Elements)
     headers.append(QString::fromUtf8("\u0394") + QString::fromStdString(symbol));
-  const int evidenceColumn = static_cast<int>(headers.size());
   headers.append("Evidence");
   headers.append("p");
   const int formulaColumn = static_cast<int>(headers.size());

@@ -8,6 +8,7 @@
 #include "chem/chn_command.h"
 #include "cli/cli_common.h"
 #include "cli/json_writers.h"
+#include "cli/report_cli.h"
 #include "fit/molecule_check.h"
 #include "fit/solvate_advisor.h"
 #include "fit/solvate_set_fit.h"
@@ -15,6 +16,7 @@
 #include "fit/solvents.h"
 #include "log/float_fault.h"
 #include "log/message_box.h"
+#include "report/styled_advice.h"
 
 namespace {
 
@@ -157,6 +159,7 @@ void AddChnOptions(CLI::App& command, TChnOptions& options) {
   command.add_flag("--advice-only", options.AdviceOnly,
                    "Leave out the table of every solvate that explains C, H and N (the advice "
                    "stays)");
+  AddStyleOption(command, options.Journal);
   command.add_flag("--json", options.Json, "Print each result as one JSON object (JSON Lines)");
 }
 
@@ -242,8 +245,8 @@ int RunChn(const TChnOptions& options) {
     advice.Sigma = options.Sigma;
     advice.CandidateTable = !options.AdviceOnly;
     TSolvateAdvice solvates;
-    const TCHNResult result =
-        CalculateCHNWithAdvice(session->Atoms, input, *rows, advice, &solvates);
+    TCHNResult result = CalculateCHNWithAdvice(session->Atoms, input, *rows, advice, &solvates);
+    RestyleAdvice(solvates, result.Lines, options.Journal);
     return PrintChn(item, result, solvates, options.Json);
   });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "report/journal_style.h"
 
 // What the chn command was given, as typed.
 struct TChnOptions {
@@ -19,6 +20,7 @@ struct TChnOptions {
   std::vector<std::string> Fixed;   // NAME=AMOUNT: solvents held at an amount
   bool AdviceOnly = false;          // the advice without the candidate table
   bool Json = false;
+  TJournal Journal = TJournal::Acs;  // the style of the elemental-analysis sentences
 };
 
 // Declares the options of chn on `command`.

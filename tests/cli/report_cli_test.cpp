@@ -147,6 +147,35 @@ TEST(ReportCli, MassSpeaksEachStyleAndVersionSaysWhatItComputesWith) {
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find(style.Sentence), std::string::npos) << run.Out;
   }
+  // chn's advice sentence in each style, in the text and in the JSON.
+  const struct {
+    const char* Style;
+    const char* Sentence;
+  } ea[] = {
+      {"acs",
+       "Anal. Calcd for C8H9NO\u00B70.5H2O: C, 66.65; H, 6.99; N, 9.72. Found: C, 66.65; H, 6.99; "
+       "N, 9.72."},
+      {"rsc",
+       "Found: C, 66.7; H, 7.0; N, 9.7. C8H9NO\u00B70.5H2O requires C, 66.6; H, 7.0; N, 9.7%."},
+      {"wiley",
+       "elemental analysis calcd (%) for C8H9NO\u00B70.5H2O: C 66.65, H 6.99, N 9.72; found: C "
+       "66.65, H 6.99, N 9.72."},
+  };
+  for (const auto& style : ea) {
+    SCOPED_TRACE(style.Style);
+    const std::vector<std::string> chn = {"chn",      "C8H9NO", "-C",   "66.65",         "-H",
+                                          "6.99",     "-N",     "9.72", "--advice-only", "--style",
+                                          style.Style};
+    const TCliRun text = RunCli(chn);
+    EXPECT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find(std::string("\n") + style.Sentence + "\n"), std::string::npos)
+        << text.Out;
+    std::vector<std::string> json = chn;
+    json.push_back("--json");
+    EXPECT_NE(RunCli(json).Out.find(std::string("\"journal\":\"") + style.Sentence + "\""),
+              std::string::npos);
+  }
+
   const TCliRun verbose = RunCli({"--version", "--verbose"});
   EXPECT_EQ(verbose.Status, 0);
   EXPECT_EQ(verbose.Out.rfind("zelmora-cli 1.0\nComputed with zelmora-cli 1.0\nElement table: ", 0),

@@ -519,7 +519,9 @@ TEST(AdviseSolvates, OtherElementsAndFixedAmounts) {
         EXPECT_EQ(solvent.Amount, 0.25);
         EXPECT_EQ(solvent.FittedAmount, 0.25);
       }
-    if (s.Kind != TAdviceKind::Formula || !s.Solvents.empty()) EXPECT_TRUE(held);
+    if (s.Kind != TAdviceKind::Formula || !s.Solvents.empty()) {
+      EXPECT_TRUE(held);
+    }
   }
   EXPECT_EQ(FixedRow(DefaultSolventRows(), "dcm", atoms), std::optional<std::size_t>(3));
   EXPECT_EQ(FixedRow(DefaultSolventRows(), "ClCH2Cl", atoms), std::optional<std::size_t>(3));
