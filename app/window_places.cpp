@@ -22,8 +22,10 @@ void RestoreWindowPlace(QSettings& settings, const QString& key, QWidget* window
                         std::initializer_list<QSplitter*> splitters) {
   const QByteArray geometry = settings.value(GeometryKey(key)).toByteArray();
   if (geometry.isEmpty() || !window->restoreGeometry(geometry)) {
+    // The frame the window system adds is not known before the window is shown: room for a
+    // title bar and borders is left.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-      fallback = fallback.boundedTo(screen->availableSize());
+      fallback = fallback.boundedTo(screen->availableSize() - QSize(16, 48));
     window->resize(fallback.expandedTo(window->minimumSizeHint()));
   }
   int index = 0;
