@@ -28,11 +28,28 @@ bool TLineReader::Fill() {
   }
 }
 
+bool TLineReader::SkipRestOfLine() {
+  while (Begin_ < End_ || Fill()) {
+    const char* begin = Buffer_.data() + Begin_;
+    const char* end = Buffer_.data() + End_;
+    const char* newline = std::find(begin, end, '\n');
+    Begin_ += static_cast<std::size_t>(newline - begin);
+    if (newline != end) {
+      ++Begin_;
+      return true;
+    }
+  }
+  return ErrorNumber_ == 0;
+}
+
 TLineReader::TStatus TLineReader::Next(std::string& line) {
   line.clear();
+  if (Skipping_) {
+    Skipping_ = false;
+    if (!SkipRestOfLine()) return TStatus::Error;
+  }
   // One byte beyond the maximum holds the CR of a CR LF line end.
   const std::size_t keep = MaxLineBytes_ + 1;
-  bool tooLong = false;
   bool any = false;
   while (true) {
     if (Begin_ == End_ && !Fill()) {
@@ -45,15 +62,15 @@ TLineReader::TStatus TLineReader::Next(std::string& line) {
     const char* end = Buffer_.data() + End_;
     const char* newline = std::find(begin, end, '\n');
     const std::size_t take = static_cast<std::size_t>(newline - begin);
-    if (!tooLong) {
-      if (line.size() + take > keep) {
-        tooLong = true;
-        line.clear();
-        line.shrink_to_fit();
-      } else {
-        line.append(begin, take);
-      }
+    if (line.size() + take > keep) {
+      // Said as soon as it is known, not at the line's end, which may never come (/dev/zero).
+      ++LineNumber_;
+      line.clear();
+      line.shrink_to_fit();
+      Skipping_ = true;
+      return TStatus::TooLong;
     }
+    line.append(begin, take);
     Begin_ += take;
     if (newline != end) {
       ++Begin_;
@@ -61,8 +78,8 @@ TLineReader::TStatus TLineReader::Next(std::string& line) {
     }
   }
   ++LineNumber_;
-  if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
-  if (tooLong || line.size() > MaxLineBytes_) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > MaxLineBytes_) {
     line.clear();
     return TStatus::TooLong;
   }

@@ -9,12 +9,13 @@
 class TLineReader {
  public:
   // Reads `descriptor` (not owned). Lines longer than `maxLineBytes` (not counting the line
-  // end, LF or CR LF) are skipped whole, without being held.
+  // end, LF or CR LF) are skipped whole, without being held: refused as soon as the limit is
+  // passed, their rest skipped by the next call.
   TLineReader(int descriptor, std::size_t maxLineBytes);
 
   enum class TStatus {
     Line,     // `line` holds the next line, without its line end
-    TooLong,  // the next line was longer than the maximum and was skipped
+    TooLong,  // the next line is longer than the maximum; it is skipped
     End,      // no more input
     Error,    // reading failed: ErrorNumber() tells why
   };
@@ -28,6 +29,8 @@ class TLineReader {
  private:
   // Refills the buffer; false at the end of the input or on an error.
   bool Fill();
+  // Reads up to the end of the current line; false on a read error.
+  bool SkipRestOfLine();
 
   int Descriptor_;
   std::size_t MaxLineBytes_;
@@ -37,4 +40,5 @@ class TLineReader {
   std::size_t LineNumber_ = 0;
   int ErrorNumber_ = 0;
   bool Ended_ = false;
+  bool Skipping_ = false;  // the rest of a line refused as too long is still to be skipped
 };

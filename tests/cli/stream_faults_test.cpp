@@ -111,6 +111,16 @@ TEST_F(StreamFaults, ATwentyMegabyteLineIsRefusedWithinBoundedMemory) {
   EXPECT_LT(run.MaxRssKb, 64L * 1024L + kSanitizerRssKb);
 }
 
+// A line without end (/dev/zero once ended in std::bad_alloc) is refused as soon as it passes
+// the limit; the program then reads on, holding nothing, until it is stopped.
+TEST_F(StreamFaults, ALineWithoutEndIsRefusedAtOnce) {
+  const TCliRun run =
+      RunCli({"-c", "exec timeout 5 '" + Program() + "' chn - < /dev/zero"}, "", "/bin/bash");
+  EXPECT_EQ(run.Status, 124);  // stopped by timeout
+  EXPECT_EQ(run.Err, "zelmora-cli: line 1: longer than 1048576 bytes; the line was not read\n");
+  EXPECT_EQ(run.Out, "");
+}
+
 TEST_F(StreamFaults, EndlessInputIsAnsweredAsItComes) {
   const TCliRun run = RunCli(
       {"-c", "yes C6H6 | timeout 60 '" + Program() + "' chn - | head -n 1000"}, "", "/bin/bash");
