@@ -98,8 +98,15 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
   if (result.CombineThreshold != 0.5) half = CombinedPattern(elements, 0.5);
   CheckFloatFaults();
   TPeakList& peaks = pattern.Peaks;
-  for (TPeakList* list : {&peaks, &drawn.Peaks, &half.Peaks})
+  for (TPeakList* list : {&peaks, &drawn.Peaks, &half.Peaks}) {
     ToMassToCharge(*list, result.Spectrum.Ion.Charge);
+    for (const TIsotopePeak& peak : *list) {
+      if (!(peak.Mass > 0)) {
+        result.MainMemoLine = kMassToChargeNotAboveZero;
+        return;
+      }
+    }
+  }
   FinishSpectrum(spectrum, result.CombineThreshold == 0.5 ? peaks : half.Peaks, drawn.Peaks,
                  result.Spectrum);
   if (drawn.Refusal && !result.Spectrum.ProfileRefusal)
@@ -143,8 +150,8 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
 
 std::optional<std::string> MassElements(const TAtomTable& atoms, const std::string& formula,
                                         std::vector<TElementAtoms>& elements,
-                                        std::vector<std::string>* notes,
-                                        TComposition* composition, int* charge) {
+                                        std::vector<std::string>* notes, TComposition* composition,
+                                        int* charge) {
   TFormulaReading reading = ReadFormula(formula, atoms);
   if (notes != nullptr) *notes = std::move(reading.Notes);
   if (reading.Refusal) return reading.Refusal;

@@ -44,6 +44,10 @@ inline constexpr double kAxisMarginFraction = 0.05;
 inline constexpr std::size_t kMaxTablePeaks = 101;
 inline constexpr std::size_t kMaxChartPeaks = 5000;
 
+inline constexpr const char* kMassToChargeNotAboveZero =
+    "The m/z of this ion would not be above 0: its atoms weigh less than the electrons it "
+    "lost";
+
 struct TMassResult {
   // Set when the input was refused; then nothing else is set (but Notes) and no window opens.
   // One of:
@@ -57,7 +61,9 @@ struct TMassResult {
   //   cannot make a pattern, or kTooManyFinePeaks for peaks not combined;
   //   a refusal of the ion (ParseIon, IonComposition), after those of the molecule;
   //   kChargedFormulaWithIon for a charged formula given an ion: a charged formula (NH4^+,
-  //   SO4^2-) is itself the ion [M]z, its masses m/z = (m − z·me)/|z|.
+  //   SO4^2-) is itself the ion [M]z, its masses m/z = (m − z·me)/|z|;
+  //   kMassToChargeNotAboveZero for an ion lighter than the electrons it lost (only an element
+  //   table of made-up masses below a millidalton holds one).
   std::optional<std::string> MainMemoLine;
   // The window's memo: "Threshold %: " + the pruning threshold in percent (general format:
   // "0.001": peaks below 0.001 % of the largest are left out), the header "Mass          %", then

@@ -246,6 +246,26 @@ TEST_F(MassCommandTest, AnElementWhoseIsotopesCannotMakeAPatternIsRefusedByName)
   EXPECT_TRUE(Boxes.empty());
 }
 
+// A cation of an element whose isotope weighs less than an electron (a made-up table: 0.1 mDa)
+// would have a negative m/z: refused, as the fuzz target found. The anion, heavier by its
+// electron, and the neutral atom have patterns.
+TEST_F(MassCommandTest, AnIonLighterThanItsLostElectronsIsRefused) {
+  TAtomTable atoms;
+  LoadAtomsFromText("header\nXl 5 Made-up 0.0001 50 4 50\n", "light", atoms);
+  const struct {
+    const char* Formula;
+    bool Refused;
+  } cases[] = {{"Xl+", true}, {"Xl2+", true}, {"Xl", false}, {"Xl-", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    TMassInput input;
+    input.Formula = c.Formula;
+    const TMassResult result = CalculateMass(atoms, input, *Log);
+    EXPECT_EQ(result.MainMemoLine.value_or(""), c.Refused ? kMassToChargeNotAboveZero : "");
+    for (const TIsotopePeak& peak : result.Peaks) EXPECT_GT(peak.Mass, 0.0L);
+  }
+}
+
 TEST_F(MassCommandTest, MemoLinesUseTheUsersSeparatorAndCsvRowsAPointWithSixDecimals) {
   SetDecimalSeparator(',');
   const TMassResult result = Run("PQR", true, "2.5x");
