@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +57,9 @@
 #include "app/whole_text_tips.h"
 #include "app/window_places.h"
 #include "chem/abbreviations.h"
+#include "fit/other_found.h"
 #include "fit/solvate_advisor.h"
+#include "fit/solvate_set_fit.h"
 #include "isotope/mass_command.h"
 
 namespace {
@@ -268,6 +271,7 @@ void TdlgMain::CreateControls() {
   Bind(pmiSelectall, &QAction::triggered, &TdlgMain::pmiSelectallClick);
   Bind(pmiSelectNone, &QAction::triggered, &TdlgMain::pmiSelectNoneClick);
   Bind(pmiInvert, &QAction::triggered, &TdlgMain::pmiInvertClick);
+  Bind(pmiFix, &QAction::triggered, &TdlgMain::pmiFixClick);
   Bind(pmiDelete, &QAction::triggered, &TdlgMain::pmiDeleteClick);
   Bind(pmiReset, &QAction::triggered, &TdlgMain::pmiResetClick);
   Bind(sbUndo, &QToolButton::clicked, &TdlgMain::UndoListChange);
@@ -334,6 +338,18 @@ void TdlgMain::CreateInputs() {
   observed("Label2", "H", "eH", Label2, eH);
   observed("Label3", "N", "eN", Label3, eN);
   ObservedRow->addStretch(1);
+  auto* otherRow = new QHBoxLayout;
+  otherRow->setSpacing(0);
+  formulaColumn->addLayout(otherRow);
+  Label10 = MakeLabel(Panel1, "Label10", "Other found");
+  Label10->setMinimumWidth(70);
+  otherRow->addWidget(Label10);
+  eOther = Make<QLineEdit>(Panel1, "eOther");
+  eOther->setPlaceholderText("S=9.10; Cl=5.93");
+  eOther->setToolTip(
+      "Percentages the analysis found of other elements, for the advice: SYMBOL=PERCENT items "
+      "separated by blanks or ';'");
+  otherRow->addWidget(eOther, 1);
   bbCalcl = Make<QPushButton>(Panel1, "bbCalcl");
   bbCalcl->setText("Calculate CHN");
   bbCalcl->setDefault(true);
@@ -548,6 +564,8 @@ void TdlgMain::CreateSolventList() {
   pmiSelectNone->setObjectName("pmiSelectNone");
   pmiInvert = pmMenu->addAction("Invert");
   pmiInvert->setObjectName("pmiInvert");
+  pmiFix = pmMenu->addAction(QString::fromUtf8("Fix amount\u2026"));
+  pmiFix->setObjectName("pmiFix");
   pmMenu->addSeparator();
   pmiDelete = pmMenu->addAction("Delete");
   pmiDelete->setObjectName("pmiDelete");
@@ -716,6 +734,36 @@ void TdlgMain::ReplaceSolventRows(const std::vector<TSolventRow>& rows) {
   FillingRows = false;
 }
 
+void TdlgMain::pmiFixClick() {
+  const int row = lvAdds->currentRow();
+  if (row < 0) return;
+  const QString name = lvAdds->item(row, 0)->text();
+  const auto held = std::find_if(FixedAmounts.begin(), FixedAmounts.end(),
+                                 [&](const auto& f) { return f.Solvent == name.toStdString(); });
+  QInputDialog dialog(this);
+  dialog.setObjectName("dlgFixAmount");
+  dialog.setWindowTitle(QString::fromUtf8("Fix amount"));
+  dialog.setLabelText(QString::fromUtf8("Molecules of %1 per formula unit, from \u00B9H NMR "
+                                        "(above 0 up to 3; empty: fitted again):")
+                          .arg(name));
+  dialog.setTextValue(
+      held == FixedAmounts.end() ? QString() : QString::fromStdString(FormatGeneral(held->Amount)));
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::string text = dialog.textValue().toStdString();
+  if (held != FixedAmounts.end()) FixedAmounts.erase(held);
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    ShowNote(name + " is fitted again", TNote::Done);
+    return;
+  }
+  const TTypedValue amount = ReadTypedValue(text, TNumberRange::AboveUpTo(0, kMaxAmount));
+  if (!amount)
+    return RefuseField("Amount of " + name + " " + QString::fromStdString(amount.Problem));
+  FixedAmounts.push_back({name.toStdString(), *amount.Value});
+  ShowNote(QString::fromStdString(AmountText(*amount.Value)) + " " + name +
+               " held in every solvate of the advice",
+           TNote::Done);
+}
+
 void TdlgMain::pmiDeleteClick() {
   const int row = lvAdds->currentRow();
   if (row < 0) return;
@@ -845,13 +893,20 @@ void TdlgMain::bbCalclClick() {
   if (!problem.isEmpty()) return RefuseField(problem);
   if (const QString advice = AdviceControls->Problem(); !advice.isEmpty())
     return RefuseField(advice);
+  const TOtherFoundReading others = ReadOtherFound(eOther->text().toStdString(), Atoms);
+  if (!others.Problem.empty()) return RefuseField(QString::fromStdString(others.Problem));
+  TAdviceOptions options = AdviceControls->Options();
+  options.OtherFound = others.Values;
+  const std::vector<TSolventRow> rows = SolventRows();
+  for (const TFixedAmount& fixed : FixedAmounts)
+    if (FixedRow(rows, fixed.Solvent, Atoms)) options.Fixed.push_back(fixed);
   lStatus->clear();
   mMemo->clear();
   ClearCandidates();
   const TCHNInput input{eEdit->text().toStdString(), eC->text().toStdString(),
                         eH->text().toStdString(), eN->text().toStdString()};
-  const TCHNResult result = CalculateCHNWithAdvice(Atoms, input, SolventRows(),
-                                                   AdviceControls->Options(), &Advice, &Candidates);
+  const TCHNResult result =
+      CalculateCHNWithAdvice(Atoms, input, rows, options, &Advice, &Candidates);
   std::vector<std::string> memo = result.Notes;
   MemoLinesStart = static_cast<int>(result.Notes.size());
   memo.insert(memo.end(), result.Lines.begin(), result.Lines.end());

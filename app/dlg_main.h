@@ -82,6 +82,9 @@ class TdlgMain : public QDialog {
   TNumberField* eH;
   QLabel* Label3;
   TNumberField* eN;
+  // Found values of other elements for the advice: "S=9.10; Cl=5.93".
+  QLabel* Label10;
+  QLineEdit* eOther;
   // The row of the observed values, which ends in Calculate CHN; the row of Calculate Mass.
   QHBoxLayout* ObservedRow;
   QHBoxLayout* CommandsRow;
@@ -110,10 +113,14 @@ class TdlgMain : public QDialog {
   QAction* pmiSelectall;
   QAction* pmiSelectNone;
   QAction* pmiInvert;
+  QAction* pmiFix;  // "Fix amount…": hold the selected solvent at an amount known from NMR
   QAction* pmiDelete;
   QAction* pmiReset;
   // The tolerance and σ fields of the advice and its "Copy Anal." button.
   TAdviceControls* AdviceControls;
+
+  // The solvents held at an amount in the advice (by row name), set with "Fix amount…".
+  std::vector<TFixedAmount> FixedAmounts;
 
   // Candidates of the last Calculate CHN run, best first; emptied when the next run starts.
   std::vector<TCHN> Candidates;
@@ -172,6 +179,9 @@ class TdlgMain : public QDialog {
   void pmiSelectallClick();
   void pmiSelectNoneClick();
   void pmiInvertClick();
+  // Asks the amount of the selected row's solvent per formula unit (from ¹H NMR) and holds it
+  // there in the advice; an empty answer lets the advice fit it again.
+  void pmiFixClick();
   // Removes the selected row (the Delete key in the list too); "Reset to defaults" asks, then
   // brings back the 11 rows, all checked. Both can be undone.
   void pmiDeleteClick();

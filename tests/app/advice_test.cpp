@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -104,6 +106,55 @@ TEST_F(AdviceTest, CopyAnalCopiesTheSentenceOfTheBestOrTheChosen) {
   QTest::mouseClick(Window->AdviceControls->bbCopyAnal, Qt::LeftButton);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Window->Advice.Suggestions[1].Journal);
   EXPECT_NE(Window->Advice.Suggestions[1].Journal, kHemihydrateSentence);
+}
+
+// "Other found" takes part in the advice and its sentence, after C, H and N; a wrong item
+// refuses the calculation naming it and leaves the memo as it was.
+TEST_F(AdviceTest, OtherFoundTakesPartInTheAdvice) {
+  QTest::keyClicks(Window->eOther, "S=11.20");
+  Calculate("C15H14N2O2S", "62.92", "4.93", "9.78");
+  EXPECT_EQ(Window->Advice.Elements, (std::vector<std::string>{"C", "H", "N", "S"}));
+  EXPECT_EQ(Window->Advice.Journal,
+            "Anal. Calcd for C15H14N2O2S: C, 62.92; H, 4.93; N, 9.78; S, 11.20. Found: C, 62.92; "
+            "H, 4.93; N, 9.78; S, 11.20.");
+  const QString memo = Window->mMemo->toPlainText();
+  Window->eOther->clear();
+  QTest::keyClicks(Window->eOther, "S=11.20; Cl");
+  QTest::mouseClick(Window->bbCalcl, Qt::LeftButton);
+  EXPECT_EQ(Window->mMemo->toPlainText(), memo);
+  EXPECT_EQ(Window->lStatus->text(), "Not calculated: Other found: \"Cl\" is not SYMBOL=PERCENT");
+}
+
+// "Fix amount…" in the solvent list's menu holds the selected solvent at the amount typed in
+// every solvate of the advice; an empty amount lets it be fitted again.
+TEST_F(AdviceTest, FixAmountHoldsTheSolventInEverySet) {
+  const int dcm = Find("DCM");
+  ASSERT_GE(dcm, 0);
+  Window->lvAdds->setCurrentCell(dcm, 0);
+  auto fix = [&](const QString& amount) {
+    AnswerModal<QInputDialog>([&](QInputDialog* dialog) {
+      EXPECT_TRUE(dialog->labelText().contains("DCM"));
+      dialog->setTextValue(amount);
+      dialog->accept();
+    });
+    Window->pmiFix->trigger();
+  };
+  fix("0.25");
+  EXPECT_NE(Window->lStatus->text().indexOf("0.25 DCM held"), -1)
+      << Window->lStatus->text().toStdString();
+  // C8H9NO·0.25CH2Cl2·0.5H2O by hand: C 99.09075 / 165.40525 = 59.91 %, H 6.40 %, N 8.47 %.
+  Calculate("C8H9NO", "59.91", "6.40", "8.47");
+  ASSERT_FALSE(Window->Advice.Suggestions.empty());
+  const TSuggestion& best = Window->Advice.Suggestions[0];
+  EXPECT_EQ(best.Formula, "C8H9NO\u00B70.25CH2Cl2\u00B70.5H2O");
+  ASSERT_FALSE(best.Solvents.empty());
+  EXPECT_EQ(best.Solvents[0].Name, "DCM");
+  EXPECT_TRUE(best.Solvents[0].Fixed);
+  EXPECT_EQ(best.Solvents[0].Amount, 0.25);
+  fix("");
+  Calculate("C8H9NO", "59.91", "6.40", "8.47");
+  for (const TSuggestion& s : Window->Advice.Suggestions)
+    for (const TAdvisedSolvent& solvent : s.Solvents) EXPECT_FALSE(solvent.Fixed) << s.Formula;
 }
 
 // The tolerance and σ typed in are remembered: the next window starts with them and the advice
