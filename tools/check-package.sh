@@ -13,9 +13,13 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 
 (cd "$build" && rm -f zelmora_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/zelmora_*.deb)
-dpkg-deb -c "$deb" | grep -q './usr/share/man/man1/zelmora-cli.1.gz' || fail "no man page in $deb"
+# The listings are read whole before they are searched: grep -q stops at the first match and,
+# under pipefail, dpkg-deb killed by the broken pipe would fail the check of a good package.
+contents=$(dpkg-deb -c "$deb")
+grep -q './usr/share/man/man1/zelmora-cli.1.gz' <<<"$contents" || fail "no man page in $deb"
 # The isotope engine enumerates the fine structure with IsoSpec's runtime library.
-dpkg-deb -f "$deb" Depends | grep -q 'libisospec++2' || fail "$deb does not depend on libisospec++2"
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libisospec++2' <<<"$depends" || fail "$deb does not depend on libisospec++2"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb" >/dev/null
 
 cleanup() {
