@@ -257,8 +257,10 @@ void TdlgMain::CreateControls() {
                             mMemo,
                             lvAdds,
                             bbAdd,
+                            bbReport,
                             AdviceControls->eTolerance,
                             AdviceControls->eSigma,
+                            bbFindFormula,
                             bbExit};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 

@@ -280,8 +280,13 @@ TEST_F(MainWindowUseTest, TabFromTheFormulaReachesAddThroughTheSolventListInOneS
   EXPECT_EQ(visited,
             (QStringList{"eC", "eH", "eN", "bbCalcl", "eCHN", "bbCopyAnal", "cbUseCombine",
                          "eThreshold", "bbCalcMass", "tvAdvice", "mMemo", "lvAdds", "bbAdd"}));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "eTolerance");
+  // Then the rest of the panel, row by row.
+  QStringList rest;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    rest.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(rest, (QStringList{"bbReport", "eTolerance", "eSigma", "bbFindFormula", "bbExit"}));
 
   QTableWidget* list = Window->lvAdds;
   list->setFocus();
