@@ -278,6 +278,18 @@ TChargeReading ReadCharge(std::string_view text, const TAtomTable& atoms) {
   const std::string body = WithoutBlanks(text.substr(0, digitsStart));
   const int last = digits.back() - '0';
   const std::string withDigits = body + std::string(digits);
+  // After the square bracket of a complex every digit is the charge: [Fe(CN)6]4-,
+  // [PMo12O40]3-, [Mo132O372(H2O)72]12- (no one writes a complex with a count of 1).
+  const bool afterComplex =
+      bodyEnd > 0 && (text[bodyEnd - 1] == ']' || text[bodyEnd - 1] == '}');
+  if (afterComplex && digits.size() >= 2 && digits.front() != '0') {
+    long value = 0;
+    for (const char c : digits) value = std::min(value * 10 + (c - '0'), 1000000L);
+    if (value > kMaxFormulaCharge)
+      return Refused("A charge may be at most " + std::to_string(kMaxFormulaCharge));
+    return Finish(text, end, {digitsStart, sign * static_cast<int>(value), withDigits, sign,
+                              withDigits + "^" + signChar});
+  }
   if (digits.size() >= 2 && last != 0) {
     // The last digit is the charge, the others the count.
     return Finish(text, end,

@@ -5,6 +5,7 @@
 // and digits run into the formula (SO42-, Ca2+, NH4+), read by this rule:
 //   two or more digits   the last digit is the charge, the others the count: SO42- is SO4 with
 //                        2-, Cr2O72- is Cr2O7 with 2-, Fe(CN)64- is Fe(CN)6 with 4-
+//   after ] or }         every digit the charge: [Fe(CN)6]4-, [PMo12O40]3-, [X]12-
 //   one digit            after a formula of one element symbol the charge (Ca2+, Fe3+, O2-),
 //                        after a closing bracket the charge ([Cu(H2O)6]2+), otherwise the count
 //                        (NH4+, CH3+, NO3-)

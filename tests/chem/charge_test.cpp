@@ -37,7 +37,10 @@ TEST(ReadCharge, SplitsTheChargeFromTheFormula) {
       {"SO4 2-", "SO4", -2},
       {"SO4  12-  ", "SO4", -12},
       {"[Fe(CN)6]4-", "[Fe(CN)6]", -4},
-      {"[Fe(CN)6]14-", "[Fe(CN)6]1", -4},
+      {"[Fe(CN)6]14-", "[Fe(CN)6]", -14},  // after a complex's bracket every digit
+      {"[Mo132O372(H2O)72]12-", "[Mo132O372(H2O)72]", -12},
+      {"[Fe(CN)6] 12-", "[Fe(CN)6]", -12},
+      {"Cu(NH3)42+", "Cu(NH3)4", 2},  // a round bracket keeps the rule of the digits
       {"Fe(CN)64-", "Fe(CN)6", -4},
       {"SO42-", "SO4", -2},
       {"Cr2O72-", "Cr2O7", -2},
@@ -74,6 +77,7 @@ TEST(ReadCharge, RefusesAChargeItCannotRead) {
       {"SO4^0-", "A charge of 0 is written by leaving the charge out"},
       {"Cu(0+)", "A charge of 0 is written by leaving the charge out"},
       {"SO4^1000-", "A charge may be at most 999"},
+      {"[Fe(CN)6]1000-", "A charge may be at most 999"},
       {"H" + std::string(1000, '+'), "A charge may be at most 999"},
   };
   for (const auto& c : cases) {
