@@ -105,14 +105,16 @@ TAdvisedSample AdvisedSample(const TAtomTable& atoms, const TCompoundInput& inpu
   advice.Count = 1;
   const TSolvateAdvice advised = AdviseSolvates(atoms, chn, options.Solvents, advice);
   TAdvisedSample sample{"unexplained", {}};
-  // Only a compound that passes or a solvate that explains the values is claimed.
+  if (!advised.Advised) return sample;
+  // The verdict is named whatever it is; only a compound that passes or a solvate that
+  // explains the values is claimed, the compound as it is otherwise.
   const TVerdictKind kind = advised.Verdict.Kind;
-  if (!advised.Advised || advised.Verdict.Rows.empty() ||
+  sample.Verdict = VerdictName(kind);
+  if (advised.Verdict.Rows.empty() ||
       (kind != TVerdictKind::Passes && kind != TVerdictKind::Solvate))
     return sample;
   const TSuggestion& lead = advised.Suggestions[advised.Verdict.Rows.front()];
   if (!lead.WithinTolerance) return sample;
-  sample.Verdict = VerdictName(kind);
   for (const TAdvisedSolvent& solvent : lead.Solvents) {
     TSamplePart part;
     part.Amount = solvent.Amount;

@@ -45,8 +45,9 @@ struct TElementResult {
 
 struct TEaResult {
   // Where the solvate comes from: "claimed" (the row's solvate column), or the advisor's
-  // verdict: "passes" (the compound as it is), "solvate" (its leading row), "unexplained"
-  // (nothing listed explains the values: the compound as it is).
+  // verdict (VerdictName): "passes" (the compound as it is), "solvate" (the verdict's row), or
+  // "residue", "formula", "ambiguous", "unexplained" (the compound as it is, since none of
+  // these is a solvate to claim); "unexplained" also when fewer than two of C, H, N were found.
   std::string Verdict;
   std::string Formula;                   // with its solvate: "C8H9NO·0.5H2O"
   std::vector<TElementResult> Elements;  // in print order (PrintOrder)

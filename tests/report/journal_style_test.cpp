@@ -114,6 +114,19 @@ TEST(JournalStyle, SulfurAndChlorineFoundAndValuesTypedWithOneDecimal) {
   }
 }
 
+// Values no solvate explains within the tolerance: the advisor's verdict is named, and the
+// sentence is the compound's own, outside the tolerance for all to see.
+TEST(JournalStyle, AnAdvisedVerdictThatIsNoSolvateLeavesTheCompoundAsItIs) {
+  const TCharacterisation result = Characterise(
+      ShippedTable(), Compound("C8H9NO", {{"C", "71.61"}, {"H", "6.71"}, {"N", "10.36"}}), {});
+  ASSERT_TRUE(result.Ea);
+  EXPECT_NE(result.Ea->Verdict, "solvate");
+  EXPECT_NE(result.Ea->Verdict, "claimed");
+  EXPECT_EQ(result.Ea->Formula, "C8H9NO");
+  EXPECT_FALSE(result.Ea->Within);
+  EXPECT_FALSE(result.Passes());
+}
+
 TEST(JournalStyle, NamesAndTheTwoDecimalVerdict) {
   EXPECT_EQ(ReadJournalName("RSC"), TJournal::Rsc);
   EXPECT_EQ(ReadJournalName("wiley"), TJournal::Wiley);
