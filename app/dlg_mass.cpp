@@ -204,7 +204,8 @@ void TdlgMass::CreateControls(QVBoxLayout* form) {
   rowLayout->addSpacing(6);
   rowLayout->addWidget(new QLabel("Found m/z", row));
   // Empty: nothing was measured.
-  eFound = new TNumberField(row, "eFound", "Found m/z", TNumberRange::Above(0), true);
+  // The range of zelmora-cli mass --found.
+  eFound = new TNumberField(row, "eFound", "Found m/z", TNumberRange::AboveUpTo(0, 1e7), true);
   eFound->setFixedWidth(80);
   eFound->SetHelp("The m/z the spectrometer measured for the ion");
   rowLayout->addWidget(eFound);
@@ -324,8 +325,7 @@ void TdlgMass::SetCommand(const TMassInput& input, TMassCommand command) {
   Command_ = std::move(command);
 }
 
-void TdlgMass::SetFormulaFinder(
-    std::function<void(const QString& mz, const QString& ion)> finder) {
+void TdlgMass::SetFormulaFinder(std::function<void(const QString& mz, const QString& ion)> finder) {
   FormulaFinder_ = std::move(finder);
   bbFindFormula->setEnabled(FormulaFinder_ != nullptr);
 }

@@ -165,6 +165,13 @@ TEST_F(MassSpectrometryTest, AFoundMassToChargeGivesItsPpmAndTheSentenceToCopy) 
     EXPECT_FALSE(window->bbCopyHrms->isEnabled());
     window->ePpm->selectAll();
     QTest::keyClicks(window->ePpm, "5");
+    // A found m/z that is not a number is refused as typed, naming the field.
+    window->eFound->selectAll();
+    QTest::keyClicks(window->eFound, "136,0766");
+    EXPECT_EQ(window->lStatus->text(),
+              "Found m/z must be a number above 0 up to 10000000, not \"136,0766\"");
+    EXPECT_TRUE(window->eFound->property("wrong").toBool());
+    EXPECT_FALSE(window->bbCopyHrms->isEnabled());
     window->eFound->selectAll();
     QTest::keyClick(window->eFound, Qt::Key_Backspace);
     EXPECT_EQ(window->lStatus->text(), "");
