@@ -25,3 +25,9 @@
 //   48.0461 (one 18O: 0.21 %), 47.0481 (one D: 0.069 %), 47.0461 (one 17O: 0.038 %), ...
 TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements, double fraction,
                                      std::size_t limit, bool heaviestFirst = false);
+
+// The compositions of IsotopicCompositions (at most kMaxFinePeaks, refused as it refuses),
+// grouped as CombinePeaks groups them at `threshold` daltons, heaviest first: put in order and
+// grouped as IsoSpec's doubles, only the groups widened.
+TIsotopePattern GroupedCompositions(const std::vector<TElementAtoms>& elements, double fraction,
+                                    double threshold);

@@ -41,12 +41,15 @@ TIsotopePattern NucleonPattern(const std::vector<TElementAtoms>& elements) {
 }
 
 TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, double threshold) {
-  TIsotopePattern pattern =
-      threshold < kWholeBinThreshold
-          ? IsotopicCompositions(elements, kPatternThreshold, kMaxFinePeaks, true)
-          : NucleonPattern(elements);
-  if (pattern.Refusal) return pattern;
-  CombinePeaks(pattern.Peaks, threshold);
+  TIsotopePattern pattern;
+  if (threshold < kWholeBinThreshold) {
+    pattern = GroupedCompositions(elements, kPatternThreshold, threshold);
+    if (pattern.Refusal) return pattern;
+  } else {
+    pattern = NucleonPattern(elements);
+    if (pattern.Refusal) return pattern;
+    CombinePeaks(pattern.Peaks, threshold);
+  }
   KeepAtLeast(pattern.Peaks, kPatternThreshold);
   return pattern;
 }
