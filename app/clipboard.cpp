@@ -45,10 +45,15 @@ QString ChemicalHtml(const QString& text) {
   return html;
 }
 
-void CopyChemicalText(const QString& text) {
+void CopyChemicalText(const QString& text) { CopyChemicalText(text, QString()); }
+
+void CopyChemicalText(const QString& text, const QString& comment) {
   auto* data = new QMimeData;
   data->setText(text);
   // The charset said, so that the middle dot and the minus sign paste as what they are.
-  data->setHtml(QStringLiteral("<meta charset=\"utf-8\">") + ChemicalHtml(text));
+  QString html = QStringLiteral("<meta charset=\"utf-8\">");
+  // "--" would end the comment early.
+  if (!comment.isEmpty()) html += "<!--\n" + QString(comment).replace("--", "- -") + "\n-->";
+  data->setHtml(html + ChemicalHtml(text));
   QApplication::clipboard()->setMimeData(data);
 }

@@ -14,3 +14,5 @@ QString ChemicalHtml(const QString& text);
 
 // Puts `text` on the clipboard as plain text and as ChemicalHtml, replacing what it held.
 void CopyChemicalText(const QString& text);
+// The same, with `comment` (what the text was computed with) as an HTML comment before it.
+void CopyChemicalText(const QString& text, const QString& comment);

@@ -57,10 +57,12 @@
 #include "app/whole_text_tips.h"
 #include "app/window_places.h"
 #include "chem/abbreviations.h"
+#include "chem/numbers.h"
 #include "fit/other_found.h"
 #include "fit/solvate_advisor.h"
 #include "fit/solvate_set_fit.h"
 #include "isotope/mass_command.h"
+#include "report/provenance.h"
 
 namespace {
 
@@ -74,6 +76,12 @@ QString FormulaToolTip(const TAtomTable& atoms) {
   for (const std::string& line : AbbreviationLines(atoms))
     text += QString::fromStdString(line).toHtmlEscaped() + "\n";
   return text + "</pre>";
+}
+
+QString ProvenanceText(const TProvenance& provenance) {
+  QStringList lines;
+  for (const std::string& line : ProvenanceLines(provenance)) lines << QString::fromStdString(line);
+  return lines.join('\n');
 }
 
 }  // namespace
@@ -268,6 +276,10 @@ void TdlgMain::CreateControls() {
   Bind(bbCalcMass, &QPushButton::clicked, &TdlgMain::bbCalcMassClick);
   Bind(bbFindFormula, &QPushButton::clicked, &TdlgMain::bbFindFormulaClick);
   Bind(bbReport, &QPushButton::clicked, &TdlgMain::bbReportClick);
+  Bind(bbCopyCharacterisation, &QPushButton::clicked, &TdlgMain::bbCopyCharacterisationClick);
+  for (QLineEdit* field : {eEdit, static_cast<QLineEdit*>(eC), static_cast<QLineEdit*>(eH),
+                           static_cast<QLineEdit*>(eN), eOther})
+    connect(field, &QLineEdit::textChanged, this, [this] { UpdateCopyCharacterisation(); });
   Bind(sbCopy, &QToolButton::clicked, &TdlgMain::sbCopyClick);
   Bind(bbAdd, &QPushButton::clicked, &TdlgMain::bbAddClick);
   Bind(pmiSelectall, &QAction::triggered, &TdlgMain::pmiSelectallClick);
@@ -507,6 +519,12 @@ void TdlgMain::CreateSolventList() {
       "The EA and HRMS sentences of a compound list (CSV), judged and saved as a report");
   bbReport->setFixedSize(75, 25);
   addRow->addWidget(bbReport);
+  bbCopyCharacterisation = Make<QPushButton>(Panel2, "bbCopyCharacterisation");
+  bbCopyCharacterisation->setText("Copy characterisation");
+  bbCopyCharacterisation->setToolTip(
+      "The EA sentence of the formula and found values, in the style of the Report window");
+  bbCopyCharacterisation->setEnabled(false);
+  addRow->addWidget(bbCopyCharacterisation);
   addRow->addStretch(1);
   panel2Layout->addLayout(addRow);
 
@@ -951,8 +969,55 @@ void TdlgMain::ShowPatternWindow(const TMassInput& input, const TMassResult& res
     dlgMass.cbIon->setCurrentText(QString::fromStdString(input.Spectrum.Ion));
   if (!input.Spectrum.Found.empty())
     dlgMass.eFound->setText(QString::fromStdString(input.Spectrum.Found));
+  TProvenance provenance = ProgramProvenance();
+  if (input.UseCombine) provenance.CombineThreshold = ReadTypedNumber(input.Threshold);
+  dlgMass.Provenance = ProvenanceText(provenance);
   dlgMass.ShowResult(result);
   dlgMass.exec();
+}
+
+TProvenance TdlgMain::ProgramProvenance() const {
+  TProvenance provenance;
+  provenance.Program = std::string("Zelmora ") + ZELMORA_VERSION;
+  provenance.TableFile = FileName(AppPath + "ptable.dat");
+  provenance.TableSources = TableSources(provenance.TableFile);
+  return provenance;
+}
+
+TCharacterisation TdlgMain::CurrentCharacterisation() const {
+  TCompoundInput input;
+  input.Formula = eEdit->text().trimmed().toStdString();
+  const std::pair<const char*, TNumberField*> found[] = {{"C", eC}, {"H", eH}, {"N", eN}};
+  for (const auto& [symbol, field] : found)
+    if (!field->text().trimmed().isEmpty())
+      input.Found.emplace_back(symbol, field->text().trimmed().toStdString());
+  for (const TFoundValue& other : ReadOtherFound(eOther->text().toStdString(), Atoms).Values)
+    input.Found.emplace_back(other.Symbol, FormatFixedWithPoint(other.Percent, 6));
+  TReportOptions options;
+  options.Journal = RememberedJournal(*Settings);
+  options.Solvents = SolventRows();
+  return Characterise(Atoms, input, options);
+}
+
+void TdlgMain::UpdateCopyCharacterisation() {
+  const TCharacterisation c = CurrentCharacterisation();
+  bbCopyCharacterisation->setEnabled(!c.Error && (c.Ea || c.Hrms));
+}
+
+void TdlgMain::bbCopyCharacterisationClick() {
+  const TCharacterisation c = CurrentCharacterisation();
+  if (c.Error || !(c.Ea || c.Hrms)) return;
+  QStringList lines;
+  if (c.Ea) lines << QString::fromStdString(c.Ea->Sentence);
+  if (c.Hrms) lines << QString::fromStdString(c.Hrms->Sentence);
+  const QString text = lines.join('\n');
+  TProvenance provenance = ProgramProvenance();
+  const TReportOptions options;
+  provenance.EaTolerance = options.EaTolerance;
+  provenance.Sigma = options.Sigma;
+  provenance.Style = JournalStyle(RememberedJournal(*Settings)).Title;
+  CopyChemicalText(text, ProvenanceText(provenance));
+  ShowNote("Copied: " + text, TNote::Done);
 }
 
 void TdlgMain::bbReportClick() {

@@ -21,6 +21,8 @@
 #include "isotope/mass_command.h"
 #include "log/log.h"
 #include "log/log_place.h"
+#include "report/characterisation.h"
+#include "report/provenance.h"
 
 class QAction;
 class QSettings;
@@ -103,6 +105,9 @@ class TdlgMain : public QDialog {
   TAdviceTable* AdviceTable;
   QPushButton* bbFindFormula;  // "Find Formula": the formula finder, claiming eEdit's formula
   QPushButton* bbReport;       // "Report...": the characterisation report of a compound list
+  // "Copy characterisation": the EA sentence of the formula and found values in the remembered
+  // journal style, with what it was computed with as an HTML comment.
+  QPushButton* bbCopyCharacterisation;
   QFrame* Panel3;
   QPlainTextEdit* mMemo;
   QTableWidget* lvAdds;
@@ -197,6 +202,12 @@ class TdlgMain : public QDialog {
   void CopySuggestion(const TSuggestion& suggestion);
   // Puts `text` on the clipboard (plain and HTML) and says so in the status bar.
   void Copy(const QString& text);
+  // The characterisation of the formula and found values as typed, in the remembered style.
+  TCharacterisation CurrentCharacterisation() const;
+  // The program and the element table, as a result's provenance begins.
+  TProvenance ProgramProvenance() const;
+  void bbCopyCharacterisationClick();
+  void UpdateCopyCharacterisation();
   // The rows and their checks, remembered at every change; while FillingRows the list is
   // being built and nothing is remembered.
   void RememberRows();

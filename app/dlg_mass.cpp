@@ -442,11 +442,11 @@ void TdlgMass::SaveAs(const QString& caption, const QString& filter, const QStri
 }
 
 bool TdlgMass::SaveChartPng(const QString& fileName, const TFigureSize& size) {
-  return cChart->SavePng(fileName, QSize(size.Width, size.Height), size.Dpi);
+  return cChart->SavePng(fileName, QSize(size.Width, size.Height), size.Dpi, Provenance);
 }
 
 bool TdlgMass::SaveChartSvg(const QString& fileName, const TFigureSize& size) {
-  return cChart->SaveSvg(fileName, QSize(size.Width, size.Height), size.Dpi, windowTitle());
+  return cChart->SaveSvg(fileName, QSize(size.Width, size.Height), size.Dpi, windowTitle(), Provenance);
 }
 
 bool TdlgMass::SaveCsv(const QString& fileName) {

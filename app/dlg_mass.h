@@ -43,6 +43,8 @@ class TdlgMass : public QDialog {
   Q_OBJECT
 
  public:
+  // What the pattern was computed with, one fact a line: saved in the chart's PNG and SVG.
+  QString Provenance;
   // Opens at the size and division the user last left it (520 × 505 the first time).
   explicit TdlgMass(QWidget* parent = nullptr);
   // Remembers the size and division while the window is still shown.

@@ -14,6 +14,7 @@
 #include "app/colours.h"
 #include "app/guarded.h"
 #include "app/make_widget.h"
+#include "app/solvent_settings.h"
 #include "chem/numbers.h"
 #include "report/report_writers.h"
 
@@ -49,6 +50,8 @@ TdlgReport::TdlgReport(const TAtomTable& atoms, std::string tableFile, QWidget* 
   cbStyle = Make<QComboBox>(this, "cbStyle");
   for (const TJournal journal : Journals())
     cbStyle->addItem(JournalStyle(journal).Title, static_cast<int>(journal));
+  if (const std::unique_ptr<QSettings> settings = OpenSettings())
+    cbStyle->setCurrentIndex(cbStyle->findData(static_cast<int>(RememberedJournal(*settings))));
   bbSave = Make<QPushButton>(this, "bbSave");
   bbSave->setText("Save...");
   bbSave->setEnabled(false);
@@ -75,7 +78,14 @@ TdlgReport::TdlgReport(const TAtomTable& atoms, std::string tableFile, QWidget* 
   connect(bbOpen, &QPushButton::clicked, this, [this] { Guarded([this] { bbOpenClick(); }); });
   connect(bbSave, &QPushButton::clicked, this, [this] { Guarded([this] { bbSaveClick(); }); });
   connect(cbStyle, &QComboBox::currentIndexChanged, this,
-          [this] { Guarded([this] { Recompute(); }); });
+          [this] {
+            Guarded([this] {
+              const auto journal = static_cast<TJournal>(cbStyle->currentData().toInt());
+              if (const std::unique_ptr<QSettings> settings = OpenSettings())
+                RememberJournal(*settings, journal);
+              Recompute();
+            });
+          });
 }
 
 bool TdlgReport::LoadReport(const QString& path) {

@@ -330,12 +330,15 @@ QImage TPatternChart::Picture(QSize size, int dpi) const {
   return image;
 }
 
-bool TPatternChart::SavePng(const QString& fileName, QSize size, int dpi) const {
-  return Picture(size, dpi).save(fileName, "PNG");
+bool TPatternChart::SavePng(const QString& fileName, QSize size, int dpi,
+                            const QString& provenance) const {
+  QImage image = Picture(size, dpi);
+  if (!provenance.isEmpty()) image.setText("Description", provenance);
+  return image.save(fileName, "PNG");
 }
 
 bool TPatternChart::SaveSvg(const QString& fileName, QSize size, int dpi,
-                            const QString& title) const {
+                            const QString& title, const QString& provenance) const {
   const std::unique_ptr<TPatternChart> figure = Copy(size, dpi);
   QSvgGenerator svg;
   svg.setFileName(fileName);
@@ -343,6 +346,7 @@ bool TPatternChart::SaveSvg(const QString& fileName, QSize size, int dpi,
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setResolution(dpi);
   svg.setTitle(title);
+  if (!provenance.isEmpty()) svg.setDescription(provenance);
   QPainter painter;
   if (!painter.begin(&svg)) return false;
   // Through the widget, so that what the view draws over the chart is drawn as well.

@@ -69,8 +69,12 @@ class TPatternChart : public QChartView {
   // inch: fonts and lines in proportion to the DPI, on white to the edges, the DPI written into
   // the picture.
   QImage Picture(QSize size, int dpi) const;
-  bool SavePng(const QString& fileName, QSize size, int dpi) const;
-  bool SaveSvg(const QString& fileName, QSize size, int dpi, const QString& title) const;
+  // `provenance` (what the pattern was computed with) goes into the file as text a reader of
+  // the picture can see: the PNG's "Description" text, the SVG's <desc>.
+  bool SavePng(const QString& fileName, QSize size, int dpi,
+               const QString& provenance = QString()) const;
+  bool SaveSvg(const QString& fileName, QSize size, int dpi, const QString& title,
+               const QString& provenance = QString()) const;
 
   // Series1 holds the tops of the sticks and gives the axes their place; Series2 the profile's
   // samples as drawn for the range shown. The view draws both.

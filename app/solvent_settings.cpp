@@ -73,3 +73,12 @@ void RememberAdviceText(QSettings& settings, const QString& key, const QString& 
   settings.setValue(AdviceKey(key), text);
   settings.sync();
 }
+
+TJournal RememberedJournal(QSettings& settings) {
+  return ReadJournalName(settings.value("Report/Style").toString().toStdString())
+      .value_or(TJournal::Acs);
+}
+
+void RememberJournal(QSettings& settings, TJournal journal) {
+  settings.setValue("Report/Style", QString::fromLatin1(JournalStyle(journal).Name));
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fit/solvents.h"
+#include "report/journal_style.h"
 
 // The program's settings store (user scope). Tests point QSettings::setPath elsewhere first.
 std::unique_ptr<QSettings> OpenSettings();
@@ -39,3 +40,8 @@ QString SettingsProblem(const QSettings& settings);
 // Numbers are stored with '.' whatever the user's separator.
 std::optional<QString> RememberedAdviceText(QSettings& settings, const QString& key);
 void RememberAdviceText(QSettings& settings, const QString& key, const QString& text);
+
+// The journal style of the copied and reported sentences; ACS until the user chooses another
+// (and for a remembered name that is none of the styles).
+TJournal RememberedJournal(QSettings& settings);
+void RememberJournal(QSettings& settings, TJournal journal);

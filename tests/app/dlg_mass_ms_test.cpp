@@ -402,6 +402,12 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAsAPaperNeedsThem) {
     EXPECT_NE(Corners(Shown(window->cChart)).back(), QColor(Qt::white));
     EXPECT_GT(LongestBlackRun(png), 600 * 0.4);
     EXPECT_TRUE(HasFoundMarker(png));
+    // What the pattern was computed with travels in the picture.
+    const QString told = png.text("Description");
+    EXPECT_TRUE(told.contains("Electron mass: 0.000548579909065 Da (CODATA 2018)"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Combining threshold: 0.5 Da")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Element table: ")) << told.toStdString();
 
     // The size is remembered; the folder is the one saved in last.
     saveAs(window->pmiSaveSvg, TFigureSize{1200, 800, 300}, folder.path(), "C8H9NO_M+H_1+.svg",
@@ -411,7 +417,14 @@ TEST_F(MassSpectrometryTest, TheChartAndThePeaksAreSavedAsAPaperNeedsThem) {
     QXmlStreamReader xml(&svgFile);
     ASSERT_TRUE(xml.readNextStartElement());
     EXPECT_EQ(xml.name(), QStringLiteral("svg"));
-    while (!xml.atEnd()) xml.readNext();
+    QString description;
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("desc") &&
+          description.isEmpty())
+        description = xml.readElementText();
+    EXPECT_TRUE(description.contains("Electron mass: 0.000548579909065 Da (CODATA 2018)"))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains("Combining threshold: 0.5 Da"));
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     QSvgRenderer renderer(folder.filePath("drawing.svg"));
     ASSERT_TRUE(renderer.isValid());

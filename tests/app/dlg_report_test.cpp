@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <fstream>
 
 #include "app/colours.h"
+#include "app/dlg_main.h"
 #include "ui_driver.h"
 
 namespace {
@@ -93,6 +97,55 @@ TEST_F(ReportWindowTest, ShowsEachCompoundInItsVerdictsColourAndSavesEveryFormat
   });
   Window->bbReport->click();
   EXPECT_TRUE(answered);
+}
+
+// C8H9NO: C 8 × 12.011 = 96.088, H 9 × 1.008 = 9.072, N 14.007, O 15.999, MW 135.166, so
+// C 71.09, H 6.71, N 10.36 %; found exactly these, the compound passes as it is.
+TEST_F(ReportWindowTest, CopiesTheCharacterisationInTheStyleTheReportWindowRemembers) {
+  EXPECT_FALSE(Window->bbCopyCharacterisation->isEnabled());
+  const auto type = [](TdlgMain* window) {
+    window->eEdit->setText("C8H9NO");
+    window->eC->setText("71.09");
+    window->eH->setText("6.71");
+    window->eN->setText("10.36");
+  };
+  type(Window.get());
+  ASSERT_TRUE(Window->bbCopyCharacterisation->isEnabled());
+  Window->bbCopyCharacterisation->click();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  EXPECT_EQ(copied->text().toStdString(),
+            "Anal. Calcd for C8H9NO: C, 71.09; H, 6.71; N, 10.36. Found: C, 71.09; H, 6.71; N, "
+            "10.36.");
+  const QString html = copied->html();
+  EXPECT_TRUE(html.contains("C<sub>8</sub>H<sub>9</sub>NO")) << html.toStdString();
+  EXPECT_TRUE(html.contains(QRegularExpression("<!--[^>]*Electron mass: 0.000548579909065 Da "
+                                               "\\(CODATA 2018\\)[^>]*Style: ACS\\n-->")))
+      << html.toStdString();
+  EXPECT_TRUE(Window->lStatus->text().startsWith("Copied: Anal. Calcd for C8H9NO"));
+
+  // The style chosen in the Report window is the one a new window copies in.
+  AnswerModal<TdlgReport>([](TdlgReport* report) {
+    report->cbStyle->setCurrentIndex(report->cbStyle->findText("RSC"));
+    report->accept();
+  });
+  Window->bbReport->click();
+  Window.reset();
+  Window = std::make_unique<TdlgMain>(Folder.Path());
+  Window->show();
+  type(Window.get());
+  Window->bbCopyCharacterisation->click();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "Found: C, 71.1; H, 6.7; N, 10.4. C8H9NO requires C, 71.1; H, 6.7; N, 10.4%.");
+  AnswerModal<TdlgReport>([](TdlgReport* report) {
+    EXPECT_EQ(report->cbStyle->currentText(), "RSC");
+    report->accept();
+  });
+  Window->bbReport->click();
+
+  // Nothing to copy: a single found value is no analysis.
+  Window->eH->clear();
+  Window->eN->clear();
+  EXPECT_FALSE(Window->bbCopyCharacterisation->isEnabled());
 }
 
 }  // namespace
