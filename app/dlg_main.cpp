@@ -266,6 +266,7 @@ void TdlgMain::CreateControls() {
                             lvAdds,
                             bbAdd,
                             bbReport,
+                            bbCopyCharacterisation,
                             AdviceControls->eTolerance,
                             AdviceControls->eSigma,
                             bbFindFormula,
@@ -524,9 +525,13 @@ void TdlgMain::CreateSolventList() {
   bbCopyCharacterisation->setToolTip(
       "The EA sentence of the formula and found values, in the style of the Report window");
   bbCopyCharacterisation->setEnabled(false);
-  addRow->addWidget(bbCopyCharacterisation);
   addRow->addStretch(1);
   panel2Layout->addLayout(addRow);
+  auto* copyRow = new QHBoxLayout;
+  copyRow->setContentsMargins(8, 0, 4, 0);
+  copyRow->addWidget(bbCopyCharacterisation);
+  copyRow->addStretch(1);
+  panel2Layout->addLayout(copyRow);
 
   auto* adviceRow = new QHBoxLayout;
   adviceRow->setContentsMargins(8, 0, 4, 0);
