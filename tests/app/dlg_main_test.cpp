@@ -282,11 +282,12 @@ TEST_F(MainWindowUseTest, TabFromTheFormulaReachesAddThroughTheSolventListInOneS
                          "eThreshold", "bbCalcMass", "tvAdvice", "mMemo", "lvAdds", "bbAdd"}));
   // Then the rest of the panel, row by row.
   QStringList rest;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     rest.append(QApplication::focusWidget()->objectName());
   }
-  EXPECT_EQ(rest, (QStringList{"bbReport", "eTolerance", "eSigma", "bbFindFormula", "bbExit"}));
+  EXPECT_EQ(rest, (QStringList{"bbReport", "bbCopyCharacterisation", "eTolerance", "eSigma",
+                               "bbFindFormula", "bbExit"}));
 
   QTableWidget* list = Window->lvAdds;
   list->setFocus();
