@@ -6,23 +6,13 @@
 #include "cli/cli_common.h"
 #include "cli/json_writers.h"
 #include "cli/report_cli.h"
+#include "report/report_writers.h"
 
 namespace {
 
 // The largest found m/z taken: beyond the heaviest ion a spectrometer records, and small
 // enough that its error in ppm against any ion stays a number.
 constexpr double kMaxFoundMz = 1e7;
-
-// A CSV field as RFC 4180 has it: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 // Prints one formula's result; false when it failed. `csvHeaderDone` tells whether a batch
 // has printed its one CSV header.

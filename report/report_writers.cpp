@@ -181,16 +181,6 @@ std::string Result(const TCharacterisation& result) {
   return result.Error ? "not read" : result.Passes() ? "pass" : "fail";
 }
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 double RoundedTo(double value, int decimals) {
   return ReadNumber(FormatFixedWithPoint(value, decimals));
 }
@@ -211,6 +201,17 @@ TJson ProvenanceJson(const TProvenance& p) {
 }
 
 }  // namespace
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 
 std::string HtmlMarked(const std::string& text) {
   std::string out;

@@ -33,6 +33,9 @@ std::string ReportLatex(const TReport& report, const TProvenance& provenance);
 // line,name,formula,molecular_weight,ea_verdict,ea_formula,ea_deltas,ea_within,ea_sentence,
 // ion,ppm,hrms_within,hrms_sentence,error.
 std::string ReportCsv(const TReport& report, const TProvenance& provenance);
+// One CSV field as RFC 4180 has it: quoted when it holds a comma, a quote or a line break,
+// quotes doubled: C8H9NO -> C8H9NO, 1,2-diol -> "1,2-diol".
+std::string CsvField(const std::string& text);
 // JSON Lines: one object a compound with "line", "name", "formula", "molecular_weight",
 // "ea" ({"verdict","formula","calcd","found","delta","within_tolerance","journal"}), "hrms"
 // ({"ion","ion_formula","mz","found","ppm","within_tolerance","hrms"}), "error" for a row that
