@@ -212,7 +212,6 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-
 std::string HtmlMarked(const std::string& text) {
   std::string out;
   Mark(text, [&](TPiece piece, const std::string& part) {
