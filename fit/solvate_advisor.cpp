@@ -7,8 +7,8 @@
 #include "chem/formula_parser.h"
 #include "chem/numbers.h"
 #include "fit/molecule_check.h"
-#include "fit/nmr_shifts.h"
 #include "fit/rival_explanations.h"
+#include "fit/settling_measurement.h"
 #include "fit/solvate_ranking.h"
 #include "fit/solvate_set_fit.h"
 #include "fit/solvent_catalogue.h"
@@ -81,15 +81,6 @@ bool Before(const TRow& a, const TRow& b) {
   if (a.Suggestion.Probability != b.Suggestion.Probability)
     return a.Suggestion.Probability > b.Suggestion.Probability;
   return a.Order < b.Order;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 bool Blank(const std::string& text) {
@@ -476,57 +467,6 @@ class TAdvisor {
 
   // Groups sets of the same atoms, orders the rows, decides the verdict and keeps the rows
   // shown.
-  // What a row adds, as a formula names it: "·0.25CH2Cl2"; the whole formula when it is not
-  // the compound's with more.
-  std::string Added(const TSuggestion& s) const {
-    return s.Formula.size() > Hill0_.size() && s.Formula.compare(0, Hill0_.size(), Hill0_) == 0
-               ? s.Formula.substr(Hill0_.size())
-               : s.Formula;
-  }
-
-  // The measurement that would tell the two leading rows apart: the element not measured
-  // whose percentage differs most between them (by 0.5 % or more), and the ¹H NMR signal of
-  // each of their solvents.
-  std::optional<TSettle> Settle(const TRow& a, const TRow& b) const {
-    TSettle settle;
-    auto percent = [&](const TRow& row, const std::string& symbol) {
-      const std::vector<double> p = PercentagesOf(row.Whole, {symbol}, Atoms_);
-      return p[0] * row.Scale;
-    };
-    TAtoms symbols = a.Whole;
-    for (const auto& [symbol, count] : b.Whole) symbols[symbol] += count;
-    double widest = 0.5 - 1e-9;
-    for (const auto& [symbol, unused] : symbols) {
-      if (std::find(Elements_.begin(), Elements_.end(), symbol) != Elements_.end()) continue;
-      const double pa = percent(a, symbol), pb = percent(b, symbol);
-      if (std::fabs(pa - pb) <= widest) continue;
-      widest = std::fabs(pa - pb);
-      settle.Element = symbol;
-      settle.Values = {pa, pb};
-    }
-    auto value = [](double p) { return p == 0.0 ? std::string("0") : FormatF2(p) + " %"; };
-    if (!settle.Element.empty())
-      settle.Line = settle.Element + " would tell them apart: " + value(settle.Values[0]) +
-                    " for " + Added(a.Suggestion) + ", " + value(settle.Values[1]) + " for " +
-                    Added(b.Suggestion);
-    for (const TRow* row : {&a, &b})
-      for (const TAdvisedSolvent& solvent : row->Suggestion.Solvents) {
-        std::vector<TNmrSignal> signals = NmrSignalsOf(solvent.Formula);
-        std::vector<TNmrSignal> named;
-        for (const TNmrSignal& signal : signals)
-          for (const std::string& name : solvent.Names)
-            if (SameName(name, signal.Name)) named.push_back(signal);
-        if (!named.empty()) signals = named;
-        for (const TNmrSignal& signal : signals) {
-          const std::string line = NmrLine(signal, solvent.Amount, signals.size() > 1);
-          if (std::find(settle.Nmr.begin(), settle.Nmr.end(), line) == settle.Nmr.end())
-            settle.Nmr.push_back(line);
-        }
-      }
-    if (settle.Element.empty() && settle.Nmr.empty()) return std::nullopt;
-    return settle;
-  }
-
   void Rank(std::vector<TRow>& rows, TSolvateAdvice& advice) const {
     std::stable_sort(rows.begin(), rows.end(), Before);
     std::vector<TRow> grouped;
@@ -613,7 +553,10 @@ class TAdvisor {
                                        kept.begin())
             : verdict.Rows.front();
     if (verdict.Kind == TVerdictKind::Ambiguous && named.size() == 2)
-      advice.Settle = Settle(grouped[named[0]], grouped[named[1]]);
+      advice.Settle = SettlingMeasurement(
+          {grouped[named[0]].Suggestion, grouped[named[0]].Whole, grouped[named[0]].Scale},
+          {grouped[named[1]].Suggestion, grouped[named[1]].Whole, grouped[named[1]].Scale}, Hill0_,
+          Elements_, Atoms_);
     std::vector<TRow> shown;
     for (const std::size_t i : kept) shown.push_back(std::move(grouped[i]));
     for (TRow& row : shown) advice.Suggestions.push_back(std::move(row.Suggestion));
