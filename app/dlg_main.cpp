@@ -6,21 +6,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCollator>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHideEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,7 +23,6 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -42,9 +36,6 @@
 #include "app/advice_table.h"
 #include "app/clipboard.h"
 #include "app/colours.h"
-#include "app/dlg_add_mol.h"
-#include "app/dlg_formula.h"
-#include "app/dlg_mass.h"
 #include "app/dlg_report.h"
 #include "app/fonts.h"
 #include "app/guarded.h"
@@ -54,7 +45,6 @@
 #include "app/number_field.h"
 #include "app/solvent_settings.h"
 #include "app/url_label.h"
-#include "app/whole_text_tips.h"
 #include "app/window_places.h"
 #include "chem/abbreviations.h"
 #include "chem/numbers.h"
@@ -76,12 +66,6 @@ QString FormulaToolTip(const TAtomTable& atoms) {
   for (const std::string& line : AbbreviationLines(atoms))
     text += QString::fromStdString(line).toHtmlEscaped() + "\n";
   return text + "</pre>";
-}
-
-QString ProvenanceText(const TProvenance& provenance) {
-  QStringList lines;
-  for (const std::string& line : ProvenanceLines(provenance)) lines << QString::fromStdString(line);
-  return lines.join('\n');
 }
 
 }  // namespace
@@ -159,13 +143,6 @@ void ShowLastLine(QPlainTextEdit* memo) {
   memo->moveCursor(QTextCursor::End);
   memo->moveCursor(QTextCursor::StartOfLine);
   memo->ensureCursorVisible();
-}
-
-// The solvent list's caption order: the user's language, capitals and small letters alike.
-QCollator CaptionCollator() {
-  QCollator collator{QLocale()};
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  return collator;
 }
 
 }  // namespace
@@ -499,163 +476,6 @@ void TdlgMain::CreateStatusBar() {
   if (!AdviceControls->Notes.isEmpty()) ShowNote(AdviceControls->Notes.join(' '), TNote::Refused);
 }
 
-void TdlgMain::CreateSolventList() {
-  auto* panel2Layout = new QVBoxLayout(Panel2);
-  panel2Layout->setContentsMargins(1, 1, 1, 4);
-  panel2Layout->setSpacing(6);
-  lvAdds = Make<QTableWidget>(Panel2, "lvAdds");
-  lvAdds->setMinimumHeight(120);
-  panel2Layout->addWidget(lvAdds, 1);
-
-  auto* addRow = new QHBoxLayout;
-  addRow->setContentsMargins(8, 0, 4, 0);
-  bbAdd = Make<QPushButton>(Panel2, "bbAdd");
-  bbAdd->setText("Add");
-  bbAdd->setIcon(AddIcon());
-  bbAdd->setFixedSize(75, 25);
-  addRow->addWidget(bbAdd);
-  bbReport = Make<QPushButton>(Panel2, "bbReport");
-  bbReport->setText("Report...");
-  bbReport->setToolTip(
-      "The EA and HRMS sentences of a compound list (CSV), judged and saved as a report");
-  bbReport->setFixedSize(75, 25);
-  addRow->addWidget(bbReport);
-  bbCopyCharacterisation = Make<QPushButton>(Panel2, "bbCopyCharacterisation");
-  bbCopyCharacterisation->setText("Copy characterisation");
-  bbCopyCharacterisation->setToolTip(
-      "The EA sentence of the formula and found values, in the style of the Report window");
-  bbCopyCharacterisation->setEnabled(false);
-  addRow->addStretch(1);
-  panel2Layout->addLayout(addRow);
-  auto* copyRow = new QHBoxLayout;
-  copyRow->setContentsMargins(8, 0, 4, 0);
-  copyRow->addWidget(bbCopyCharacterisation);
-  copyRow->addStretch(1);
-  panel2Layout->addLayout(copyRow);
-
-  auto* adviceRow = new QHBoxLayout;
-  adviceRow->setContentsMargins(8, 0, 4, 0);
-  adviceRow->setSpacing(2);
-  adviceRow->addWidget(AdviceControls->Label8);
-  adviceRow->addWidget(AdviceControls->eTolerance);
-  adviceRow->addSpacing(10);
-  adviceRow->addWidget(AdviceControls->Label9);
-  adviceRow->addWidget(AdviceControls->eSigma);
-  adviceRow->addStretch(1);
-  panel2Layout->addLayout(adviceRow);
-
-  auto* closeRow = new QHBoxLayout;
-  closeRow->setContentsMargins(8, 0, 4, 0);
-  bbFindFormula = Make<QPushButton>(Panel2, "bbFindFormula");
-  bbFindFormula->setText("Find Formula");
-  bbFindFormula->setToolTip("Formulas that explain a found m/z, with the rank of this formula");
-  bbFindFormula->setFixedHeight(25);
-  closeRow->addWidget(bbFindFormula);
-  closeRow->addStretch(1);
-  bbExit = Make<QPushButton>(Panel2, "bbExit");
-  bbExit->setText("Close");
-  bbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  bbExit->setFixedSize(75, 25);
-  closeRow->addWidget(bbExit);
-  panel2Layout->addLayout(closeRow);
-
-  lvAdds->setColumnCount(2);
-  lvAdds->setHorizontalHeaderLabels({"Name", "Composition"});
-  lvAdds->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lvAdds->horizontalHeader()->setStretchLastSection(true);
-  lvAdds->horizontalHeader()->setSectionsClickable(false);
-  lvAdds->horizontalHeader()->setHighlightSections(false);
-  lvAdds->setColumnWidth(0, 78);
-  lvAdds->verticalHeader()->setVisible(false);
-  const int rowHeight = lvAdds->fontMetrics().height() + 4;
-  lvAdds->verticalHeader()->setMinimumSectionSize(rowHeight);
-  lvAdds->verticalHeader()->setDefaultSectionSize(rowHeight);
-  lvAdds->setShowGrid(true);
-  lvAdds->setWordWrap(false);
-  lvAdds->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvAdds->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvAdds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvAdds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Space toggles the row's box from either column, not only from the Name cell; the arrows
-  // move from row to row, and Tab goes on to the next control.
-  lvAdds->installEventFilter(this);
-  lvAdds->setTabKeyNavigation(false);
-  lvAdds->setItemDelegate(new TWholeTextTips(lvAdds));
-
-  pmMenu = Make<QMenu>(lvAdds, "pmMenu");
-  pmiSelectall = pmMenu->addAction("Select All");
-  pmiSelectall->setObjectName("pmiSelectall");
-  pmiSelectNone = pmMenu->addAction("Select None");
-  pmiSelectNone->setObjectName("pmiSelectNone");
-  pmiInvert = pmMenu->addAction("Invert");
-  pmiInvert->setObjectName("pmiInvert");
-  pmiFix = pmMenu->addAction(QString::fromUtf8("Fix amount\u2026"));
-  pmiFix->setObjectName("pmiFix");
-  pmMenu->addSeparator();
-  pmiDelete = pmMenu->addAction("Delete");
-  pmiDelete->setObjectName("pmiDelete");
-  // The Delete key in the list.
-  pmiDelete->setShortcut(QKeySequence::Delete);
-  pmiDelete->setShortcutContext(Qt::WidgetShortcut);
-  lvAdds->addAction(pmiDelete);
-  pmiReset = pmMenu->addAction("Reset to defaults");
-  pmiReset->setObjectName("pmiReset");
-  lvAdds->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(lvAdds, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& place) { pmMenu->popup(lvAdds->viewport()->mapToGlobal(place)); });
-
-  for (const TSolventRow& row : DefaultSolventRows()) InsertSolventRow(row);
-  // 78 px hold the names beside a small check box; a platform whose check box is wider gets
-  // the width the default names need.
-  lvAdds->resizeColumnToContents(0);
-  lvAdds->setColumnWidth(0, std::max(78, lvAdds->columnWidth(0)));
-}
-
-void TdlgMain::InsertSolventRow(const TSolventRow& row) {
-  const QString name = QString::fromStdString(row.Name);
-  const QCollator collator = CaptionCollator();
-  int place = lvAdds->rowCount();
-  for (int r = 0; r < lvAdds->rowCount(); ++r) {
-    if (collator.compare(name, lvAdds->item(r, 0)->text()) < 0) {
-      place = r;
-      break;
-    }
-  }
-  lvAdds->insertRow(place);
-  SetSolventRow(place, row);
-}
-
-void TdlgMain::SetSolventRow(int place, const TSolventRow& row) {
-  auto* caption = new QTableWidgetItem(QString::fromStdString(row.Name));
-  caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  caption->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
-  auto* composition = new QTableWidgetItem(QString::fromStdString(row.Composition));
-  composition->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  lvAdds->setItem(place, 0, caption);
-  lvAdds->setItem(place, 1, composition);
-}
-
-std::vector<TSolventRow> TdlgMain::SolventRows() const {
-  std::vector<TSolventRow> rows;
-  for (int r = 0; r < lvAdds->rowCount(); ++r) {
-    const QTableWidgetItem* caption = lvAdds->item(r, 0);
-    rows.push_back({caption->text().toStdString(), lvAdds->item(r, 1)->text().toStdString(),
-                    caption->checkState() == Qt::Checked});
-  }
-  return rows;
-}
-
-void TdlgMain::SetEveryCheck(bool (*state)(bool checked)) {
-  const bool filling = FillingRows;
-  FillingRows = true;
-  for (int r = 0; r < lvAdds->rowCount(); ++r) {
-    QTableWidgetItem* caption = lvAdds->item(r, 0);
-    caption->setCheckState(state(caption->checkState() == Qt::Checked) ? Qt::Checked
-                                                                       : Qt::Unchecked);
-  }
-  FillingRows = filling;
-}
-
 void TdlgMain::ClearCandidates() {
   Candidates.clear();
   Advice = {};
@@ -694,37 +514,12 @@ void TdlgMain::showEvent(QShowEvent* event) {
   }
 }
 
-bool TdlgMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lvAdds && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-      if (QTableWidgetItem* caption = lvAdds->item(lvAdds->currentRow(), 0))
-        caption->setCheckState(caption->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void TdlgMain::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-// Remembered check states win over the start with every row checked.
-void TdlgMain::FormShow() {
-  if (RememberedRows) return;
-  FillingRows = true;
-  SetEveryCheck([](bool) { return true; });
-  FillingRows = false;
-}
-
-void TdlgMain::RememberRows() {
-  RememberSolventRows(*Settings, SolventRows());
-  SaySettingsProblem();
 }
 
 void TdlgMain::SaySettingsProblem() {
@@ -738,95 +533,6 @@ void TdlgMain::SaySettingsProblem() {
 void TdlgMain::AddNote(const QString& note) {
   const QString shown = lStatus->text();
   ShowNote(shown.isEmpty() ? note : shown + ' ' + note, TNote::Refused);
-}
-
-void TdlgMain::ReplaceSolventRows(const std::vector<TSolventRow>& rows) {
-  FillingRows = true;
-  // Sorted once and then laid out: inserting each row at its place in caption order would
-  // compare it with the rows before it. Rows of equal captions keep their order, as inserting
-  // them one by one does.
-  const QCollator collator = CaptionCollator();
-  std::vector<std::pair<QString, const TSolventRow*>> sorted;
-  sorted.reserve(rows.size());
-  for (const TSolventRow& row : rows) sorted.emplace_back(QString::fromStdString(row.Name), &row);
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
-    return collator.compare(a.first, b.first) < 0;
-  });
-  lvAdds->setRowCount(0);
-  lvAdds->setRowCount(static_cast<int>(sorted.size()));
-  for (std::size_t i = 0; i < sorted.size(); ++i)
-    SetSolventRow(static_cast<int>(i), *sorted[i].second);
-  FillingRows = false;
-}
-
-void TdlgMain::pmiFixClick() {
-  const int row = lvAdds->currentRow();
-  if (row < 0) return;
-  const QString name = lvAdds->item(row, 0)->text();
-  const auto held = std::find_if(FixedAmounts.begin(), FixedAmounts.end(),
-                                 [&](const auto& f) { return f.Solvent == name.toStdString(); });
-  QInputDialog dialog(this);
-  dialog.setObjectName("dlgFixAmount");
-  dialog.setWindowTitle(QString::fromUtf8("Fix amount"));
-  dialog.setLabelText(QString::fromUtf8("Molecules of %1 per formula unit, from \u00B9H NMR "
-                                        "(above 0 up to 3; empty: fitted again):")
-                          .arg(name));
-  dialog.setTextValue(
-      held == FixedAmounts.end() ? QString() : QString::fromStdString(FormatGeneral(held->Amount)));
-  if (dialog.exec() != QDialog::Accepted) return;
-  const std::string text = dialog.textValue().toStdString();
-  if (held != FixedAmounts.end()) FixedAmounts.erase(held);
-  if (text.find_first_not_of(' ') == std::string::npos) {
-    ShowNote(name + " is fitted again", TNote::Done);
-    return;
-  }
-  const TTypedValue amount = ReadTypedValue(text, TNumberRange::AboveUpTo(0, kMaxAmount));
-  if (!amount)
-    return RefuseField("Amount of " + name + " " + QString::fromStdString(amount.Problem));
-  FixedAmounts.push_back({name.toStdString(), *amount.Value});
-  ShowNote(QString::fromStdString(AmountText(*amount.Value)) + " " + name +
-               " held in every solvate of the advice",
-           TNote::Done);
-}
-
-void TdlgMain::pmiDeleteClick() {
-  const int row = lvAdds->currentRow();
-  if (row < 0) return;
-  const QString name = lvAdds->item(row, 0)->text();
-  UndoRows.push_back({"Delete " + name, SolventRows()});
-  lvAdds->removeRow(row);
-  RememberRows();
-  ShowUndo("Deleted " + name);
-}
-
-void TdlgMain::pmiResetClick() {
-  if (!AskBox("Reset the solvent list to its 11 default solvents, all checked? The rows you "
-              "added or deleted are lost (Undo brings them back).",
-              "Reset"))
-    return;
-  UndoRows.push_back({"Reset to defaults", SolventRows()});
-  std::vector<TSolventRow> rows = DefaultSolventRows();
-  for (TSolventRow& row : rows) row.Checked = true;
-  ReplaceSolventRows(rows);
-  RememberRows();
-  ShowUndo("Reset to the 11 default solvents");
-}
-
-void TdlgMain::ShowUndo(const QString& done) {
-  ShowNote(done + ". Ctrl+Z in the list, or Undo, brings back what was there.", TNote::Done);
-  sbUndo->setToolTip("Undo: " + UndoRows.back().What);
-  sbUndo->show();
-}
-
-void TdlgMain::UndoListChange() {
-  if (UndoRows.empty()) return;
-  const TListUndo undo = std::move(UndoRows.back());
-  UndoRows.pop_back();
-  ReplaceSolventRows(undo.Rows);
-  RememberRows();
-  ShowNote("Undone: " + undo.What, TNote::Done);
-  sbUndo->setVisible(!UndoRows.empty());
-  if (!UndoRows.empty()) sbUndo->setToolTip("Undo: " + UndoRows.back().What);
 }
 
 void TdlgMain::bbCopyAnalClick() {
@@ -852,34 +558,6 @@ void TdlgMain::CopySuggestion(const TSuggestion& suggestion) {
 void TdlgMain::Copy(const QString& text) {
   CopyChemicalText(text);
   ShowNote("Copied: " + text, TNote::Done);
-}
-
-void TdlgMain::pmiSelectallClick() {
-  SetEveryCheck([](bool) { return true; });
-  RememberRows();
-}
-
-void TdlgMain::pmiSelectNoneClick() {
-  SetEveryCheck([](bool) { return false; });
-  RememberRows();
-}
-
-void TdlgMain::pmiInvertClick() {
-  SetEveryCheck([](bool checked) { return !checked; });
-  RememberRows();
-}
-
-void TdlgMain::bbAddClick() {
-  TdlgAddMol dlgAddMol(Atoms, *Log, this);
-  if (dlgAddMol.exec() != QDialog::Accepted) return;
-  FillingRows = true;
-  InsertSolventRow(
-      {dlgAddMol.eName->text().toStdString(), dlgAddMol.eFormula->text().toStdString(), false});
-  FillingRows = false;
-  // Undoing a Delete or Reset now would lose the row just added.
-  UndoRows.clear();
-  sbUndo->hide();
-  RememberRows();
 }
 
 void TdlgMain::sbCopyClick() {
@@ -963,24 +641,6 @@ void TdlgMain::bbCalcMassClick() {
   ShowPatternWindow(input, result);
 }
 
-void TdlgMain::ShowPatternWindow(const TMassInput& input, const TMassResult& result) {
-  TdlgMass dlgMass(this);
-  dlgMass.SetCommand(
-      input, [this](const TMassInput& changed) { return CalculateMass(Atoms, changed, *Log); });
-  dlgMass.SetFormulaFinder(
-      [this](const QString& mz, const QString& ion) { OpenFormulaFinder(mz, ion); });
-  // A candidate's pattern opens with the ion and the found m/z it was found for.
-  if (!input.Spectrum.Ion.empty())
-    dlgMass.cbIon->setCurrentText(QString::fromStdString(input.Spectrum.Ion));
-  if (!input.Spectrum.Found.empty())
-    dlgMass.eFound->setText(QString::fromStdString(input.Spectrum.Found));
-  TProvenance provenance = ProgramProvenance();
-  if (input.UseCombine) provenance.CombineThreshold = ReadTypedNumber(input.Threshold);
-  dlgMass.Provenance = ProvenanceText(provenance);
-  dlgMass.ShowResult(result);
-  dlgMass.exec();
-}
-
 TProvenance TdlgMain::ProgramProvenance() const {
   TProvenance provenance;
   provenance.Program = std::string("Zelmora ") + ZELMORA_VERSION;
@@ -989,65 +649,9 @@ TProvenance TdlgMain::ProgramProvenance() const {
   return provenance;
 }
 
-TCharacterisation TdlgMain::CurrentCharacterisation() const {
-  TCompoundInput input;
-  input.Formula = eEdit->text().trimmed().toStdString();
-  const std::pair<const char*, TNumberField*> found[] = {{"C", eC}, {"H", eH}, {"N", eN}};
-  for (const auto& [symbol, field] : found)
-    if (!field->text().trimmed().isEmpty())
-      input.Found.emplace_back(symbol, field->text().trimmed().toStdString());
-  for (const TFoundValue& other : ReadOtherFound(eOther->text().toStdString(), Atoms).Values)
-    input.Found.emplace_back(other.Symbol, FormatFixedWithPoint(other.Percent, 6));
-  TReportOptions options;
-  options.Journal = RememberedJournal(*Settings);
-  options.Solvents = SolventRows();
-  return Characterise(Atoms, input, options);
-}
-
-void TdlgMain::UpdateCopyCharacterisation() {
-  const TCharacterisation c = CurrentCharacterisation();
-  bbCopyCharacterisation->setEnabled(!c.Error && (c.Ea || c.Hrms));
-}
-
-void TdlgMain::bbCopyCharacterisationClick() {
-  const TCharacterisation c = CurrentCharacterisation();
-  if (c.Error || !(c.Ea || c.Hrms)) return;
-  QStringList lines;
-  if (c.Ea) lines << QString::fromStdString(c.Ea->Sentence);
-  if (c.Hrms) lines << QString::fromStdString(c.Hrms->Sentence);
-  const QString text = lines.join('\n');
-  TProvenance provenance = ProgramProvenance();
-  const TReportOptions options;
-  provenance.EaTolerance = options.EaTolerance;
-  provenance.Sigma = options.Sigma;
-  provenance.Style = JournalStyle(RememberedJournal(*Settings)).Title;
-  CopyChemicalText(text, ProvenanceText(provenance));
-  ShowNote("Copied: " + text, TNote::Done);
-}
-
 void TdlgMain::bbReportClick() {
   TdlgReport dlgReport(Atoms, FileName(AppPath + "ptable.dat"), this);
   dlgReport.exec();
-}
-
-void TdlgMain::bbFindFormulaClick() {
-  OpenFormulaFinder(QString(), QString());
-}
-
-void TdlgMain::OpenFormulaFinder(const QString& mz, const QString& ion) {
-  TdlgFormula dlgFormula(Atoms, this);
-  dlgFormula.SetFound(mz, ion);
-  dlgFormula.SetClaim(eEdit->text());
-  dlgFormula.SetPatternOpener(
-      [this](const QString& formula, const QString& candidateIon, const QString& found) {
-        TMassInput input{formula.toStdString(), true, "0.5"};
-        input.Spectrum.Ion = candidateIon.toStdString();
-        input.Spectrum.Found = found.toStdString();
-        const TMassResult result = CalculateMass(Atoms, input, *Log);
-        if (result.HasPattern()) ShowPatternWindow(input, result);
-      });
-  if (!mz.trimmed().isEmpty()) dlgFormula.bbFindClick();
-  dlgFormula.exec();
 }
 
 void TdlgMain::URLLabel1OpenFailed() {
