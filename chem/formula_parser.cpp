@@ -128,6 +128,14 @@ class TParser {
           continue;
         }
         const std::size_t next = CountEnd(close + 1, end);
+        // Fe(III), Cu(I), Pd(0): an oxidation state written after a symbol, not iodine atoms.
+        if (c == '(' && haveSymbol && countEnd == countBegin && next == close + 1 &&
+            IsOxidationState(std::string_view(Text_).substr(i + 1, close - i - 1))) {
+          OxidationStates_.push_back("Read " + Text_.substr(i, close + 1 - i) + " after " +
+                                     pending + " as an oxidation state, which adds no atoms.");
+          i = close + 1;
+          continue;
+        }
         if (close > i + 1) {
           if (depth + 1 > kMaxBracketDepth) {
             Error_ = kNestingTooDeep;
@@ -238,10 +246,13 @@ class TParser {
   void ReadCollisionsAsGroups() {
     CollisionsAsGroups_ = true;
     Expanded_.clear();
+    OxidationStates_.clear();
   }
 
-  // The notes on the abbreviations read and on those spelled as element symbols.
+  // The notes on the oxidation states passed over, the abbreviations read and those spelled as
+  // element symbols.
   void AddNotes(std::vector<std::string>& notes) const {
+    notes.insert(notes.end(), OxidationStates_.begin(), OxidationStates_.end());
     std::string expanded;
     for (const TAbbreviation* abbreviation : Expanded_) {
       if (IsElementToo(*abbreviation, Atoms_)) continue;
@@ -371,6 +382,14 @@ class TParser {
 
   static constexpr std::size_t kCrossed = npos - 1;
 
+  // The oxidation states chemists write in brackets after an atom: 0 and the Roman numerals
+  // I to VIII.
+  static bool IsOxidationState(std::string_view text) {
+    static constexpr std::array<std::string_view, 9> kStates = {"0", "I",  "II",  "III", "IV",
+                                                                "V", "VI", "VII", "VIII"};
+    return std::find(kStates.begin(), kStates.end(), text) != kStates.end();
+  }
+
   std::size_t CountEnd(std::size_t from, std::size_t end) const {
     while (from < end && IsCountChar(Text_[from])) ++from;
     return from;
@@ -422,6 +441,7 @@ class TParser {
   std::vector<const TAbbreviation*> Expanded_;
   std::vector<const TAbbreviation*> Collisions_;
   bool CollisionsAsGroups_ = false;
+  std::vector<std::string> OxidationStates_;  // one note each, in reading order
 };
 
 }  // namespace

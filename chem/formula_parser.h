@@ -34,6 +34,9 @@
 //                    count times the number after it: Et3N is C 6, H 15, N 1. One spelled as
 //                    an element symbol (Ac, Pr, Ts) is the group when the rest of the formula
 //                    holds carbon or is a single OH, the element otherwise.
+//   oxidation states (0) and (I) to (VIII) right after a symbol without a count, with no count
+//                    after them: Fe(III)Cl3 is FeCl3, Pd(0) is Pd; each is said in a note. Such a
+//                    bracket elsewhere is a group: (III) alone or Fe2(III) hold iodine.
 
 #include <memory>
 #include <string>

@@ -16,7 +16,8 @@ namespace {
 // electron's mass (CODATA 2018), as the hand calculations below use them.
 constexpr double H = 1.008, C = 12.011, N = 14.007, O = 15.999, F = 18.998, Na = 22.990,
                  Si = 28.085, P = 30.974, S = 32.06, Cl = 35.45, Ca = 40.078, Cr = 51.996,
-                 Fe = 55.845, Cu = 63.546, Pd = 106.42, Pr = 140.91, Ac = 227;
+                 Mn = 54.938, Fe = 55.845, Cu = 63.546, I = 126.90, Pd = 106.42, Pr = 140.91,
+                 Ac = 227;
 constexpr double C13 = 13.00335483534, H2 = 2.01410177784, N15 = 15.0001088983, O18 = 17.9991596121,
                  S34 = 33.96786701;
 constexpr double me = 0.000548579909065;
@@ -95,6 +96,16 @@ TEST(CalculateCHNNotation, WeighsChargesLabelsAndAbbreviationsAsChemistsWriteThe
       {"PrCl3", Pr + 3 * Cl, "Read Pr as praseodymium"},
       {"Pr(OH)3", Pr + 3 * (O + H), "Read Pr as praseodymium"},
       {"[Fe(bpy)3]2+", Fe + 3 * (10 * C + 8 * H + 2 * N) - 2 * me, "Read bpy as C10H8N2."},
+      // Oxidation states after a symbol add no atoms; elsewhere the bracket is a group.
+      {"Fe(III)Cl3", Fe + 3 * Cl,
+       "Read (III) after Fe as an oxidation state, which adds no atoms."},
+      {"Cu(I)", Cu, "Read (I) after Cu as an oxidation state"},
+      {"Mn(IV)O2", Mn + 2 * O, "Read (IV) after Mn as an oxidation state"},
+      {"Pd(0)(PPh3)4", Pd + 4 * (P + 3 * (6 * C + 5 * H)),
+       "Read (0) after Pd as an oxidation state"},
+      {"Cr(VI)O3", Cr + 3 * O, "Read (VI) after Cr as an oxidation state"},
+      {"Fe2(III)", 2 * Fe + 3 * I, ""},
+      {"Fe(III)2", Fe + 6 * I, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Formula);
