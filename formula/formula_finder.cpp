@@ -21,31 +21,35 @@ struct TSearchIon {
   double AdductMass = 0.0;  // Σ sign × count × monoisotopic mass of the adducts
 };
 
-// A formula found, before it is written out: its counts in alphabet order (at Offset in the
-// flat list of counts), the ion, the m/z and the ranking key.
+// A formula found, before it is written out: its counts in alphabet order (at Offset in a flat
+// list of counts), the ion, the m/z and the ranking key.
 struct TFound {
+  double Key = 0.0;  // z² + chi², smaller is better
+  double Ppm = 0.0;
+  double Mz = 0.0;
   std::size_t Offset = 0;
   int Ion = 0;
-  double Mz = 0.0;
-  double Ppm = 0.0;
-  double Key = 0.0;  // z² + chi², smaller is better
-  std::optional<TIsotopeFit> Isotopes;
 };
+
+// The ranking: the smaller key, then the smaller |ppm|, the ion given first, and the counts in
+// alphabet order, so that no two candidates tie.
+bool Better(const TFound& x, const int* xCounts, const TFound& y, const int* yCounts,
+            std::size_t size) {
+  if (x.Key != y.Key) return x.Key < y.Key;
+  if (std::abs(x.Ppm) != std::abs(y.Ppm)) return std::abs(x.Ppm) < std::abs(y.Ppm);
+  if (x.Ion != y.Ion) return x.Ion < y.Ion;
+  return std::lexicographical_compare(xCounts, xCounts + size, yCounts, yCounts + size);
+}
 
 double MostAbundantMass(const TAtomIni& atom) {
   return MostAbundantIsotope(atom)->Mass;
 }
 
-// The molecule of `counts` in Hill order: C, H, then the rest alphabetically (all of them
-// alphabetically without carbon).
-TComposition HillComposition(const std::vector<std::string>& alphabet, const int* counts) {
+// The alphabet's indices in Hill order: C, H, then the rest alphabetically when the molecule
+// holds carbon (`carbon`), all of them alphabetically when it does not.
+std::vector<std::size_t> HillOrder(const std::vector<std::string>& alphabet, bool carbon) {
   std::vector<std::size_t> order(alphabet.size());
   std::iota(order.begin(), order.end(), 0);
-  const bool carbon = [&] {
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-      if (alphabet[i] == "C" && counts[i] > 0) return true;
-    return false;
-  }();
   auto rank = [&](std::size_t i) {
     if (carbon && alphabet[i] == "C") return std::string("\x01");
     if (carbon && alphabet[i] == "H") return std::string("\x02");
@@ -53,11 +57,31 @@ TComposition HillComposition(const std::vector<std::string>& alphabet, const int
   };
   std::sort(order.begin(), order.end(),
             [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
-  TComposition molecule;
-  for (const std::size_t i : order)
-    if (counts[i] > 0) molecule.Add(alphabet[i], counts[i]);
-  return molecule;
+  return order;
 }
+
+// The Hill order of an alphabet, with and without carbon, and the molecules of its counts.
+class THillOrder {
+ public:
+  explicit THillOrder(const std::vector<std::string>& alphabet)
+      : Alphabet_(alphabet),
+        WithCarbon_(HillOrder(alphabet, true)),
+        WithoutCarbon_(HillOrder(alphabet, false)),
+        Carbon_(std::find(alphabet.begin(), alphabet.end(), "C") - alphabet.begin()) {}
+
+  TComposition Molecule(const int* counts) const {
+    const bool carbon = Carbon_ < Alphabet_.size() && counts[Carbon_] > 0;
+    TComposition molecule;
+    for (const std::size_t i : carbon ? WithCarbon_ : WithoutCarbon_)
+      if (counts[i] > 0) molecule.Add(Alphabet_[i], counts[i]);
+    return molecule;
+  }
+
+ private:
+  const std::vector<std::string>& Alphabet_;
+  std::vector<std::size_t> WithCarbon_, WithoutCarbon_;
+  std::size_t Carbon_;
+};
 
 }  // namespace
 
@@ -153,8 +177,20 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
   }
 
   const double tolerance = input.TolerancePpm * 1e-6;
-  std::vector<int> counts;
-  std::vector<TFound> found;
+  // The mass error counts in units of half the tolerance, and each isotope peak's deviation in
+  // its σ; they add up as log-likelihoods.
+  const double sigmaPpm = input.TolerancePpm / 2.0;
+  const std::size_t peaks = input.Isotopes ? input.Isotopes->Peaks.size() : 0;
+  // Ranked by mass error alone and without a claim to place, only the best Limit candidates
+  // are kept, in a heap whose top is the worst of them; every other one is only counted.
+  // Isotope scores and the claim's rank need them all.
+  const bool keepAll = input.Isotopes || !input.Claim.empty() || input.Limit == 0;
+  std::vector<int> counts;    // every kept candidate's counts, one after the other
+  std::vector<TFound> found;  // the kept candidates
+  std::size_t total = 0;
+  auto better = [&](const TFound& x, const TFound& y) {
+    return Better(x, &counts[x.Offset], y, &counts[y.Offset], size);
+  };
   for (std::size_t k = 0; k < ions.size(); ++k) {
     const TSearchIon& ion = ions[k];
     const int charge = ion.Ion.Charge;
@@ -207,27 +243,32 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
       const double ppm = (input.FoundMz - mz) / mz * 1e6;
       if (std::abs(ppm) > input.TolerancePpm) return;
       if (!rules.Passes(c)) return;
-      TFound item;
-      item.Offset = counts.size();
-      item.Ion = static_cast<int>(k);
-      item.Mz = mz;
-      item.Ppm = ppm;
-      counts.insert(counts.end(), c, c + size);
-      found.push_back(std::move(item));
+      ++total;
+      const double z = ppm / sigmaPpm;
+      TFound item{z * z, ppm, mz, counts.size(), static_cast<int>(k)};
+      if (keepAll || found.size() < input.Limit) {
+        counts.insert(counts.end(), c, c + size);
+        found.push_back(item);
+        if (!keepAll) std::push_heap(found.begin(), found.end(), better);
+        return;
+      }
+      const TFound& worst = found.front();
+      if (!Better(item, c, worst, &counts[worst.Offset], size)) return;
+      std::pop_heap(found.begin(), found.end(), better);
+      item.Offset = found.back().Offset;
+      std::copy(c, c + size, counts.begin() + static_cast<std::ptrdiff_t>(item.Offset));
+      found.back() = item;
+      std::push_heap(found.begin(), found.end(), better);
     });
   }
-  result.Count = found.size();
+  result.Count = total;
 
-  // The mass error in units of half the tolerance, and each isotope peak's deviation in its σ,
-  // add up as log-likelihoods.
-  const double sigmaPpm = input.TolerancePpm / 2.0;
-  const std::size_t peaks = input.Isotopes ? input.Isotopes->Peaks.size() : 0;
-  for (TFound& item : found) {
-    const double z = item.Ppm / sigmaPpm;
-    item.Key = z * z;
-    if (!input.Isotopes) continue;
+  const THillOrder hill(alphabet);
+  std::vector<std::optional<TIsotopeFit>> fits(input.Isotopes ? found.size() : 0);
+  for (std::size_t i = 0; i < fits.size(); ++i) {
+    TFound& item = found[i];
     const TSearchIon& ion = ions[item.Ion];
-    const TComposition molecule = HillComposition(alphabet, &counts[item.Offset]);
+    const TComposition molecule = hill.Molecule(&counts[item.Offset]);
     std::string error;
     const auto ionAtoms = IonComposition(molecule, ion.Ion, error);
     const auto pattern = ionAtoms
@@ -237,29 +278,21 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
       item.Key = std::numeric_limits<double>::max();
       continue;
     }
-    item.Isotopes =
-        FitIsotopes(*input.Isotopes, *pattern, item.Mz, ion.Ion.Charge, input.ResolvingPower);
-    item.Key += item.Isotopes->ChiSquare;
+    fits[i] = FitIsotopes(*input.Isotopes, *pattern, item.Mz, ion.Ion.Charge, input.ResolvingPower);
+    item.Key += fits[i]->ChiSquare;
   }
+  // Only the candidates given out are put in order.
   std::vector<std::size_t> order(found.size());
   std::iota(order.begin(), order.end(), 0);
-  auto better = [&](std::size_t a, std::size_t b) {
-    const TFound& x = found[a];
-    const TFound& y = found[b];
-    if (x.Key != y.Key) return x.Key < y.Key;
-    if (std::abs(x.Ppm) != std::abs(y.Ppm)) return std::abs(x.Ppm) < std::abs(y.Ppm);
-    if (x.Ion != y.Ion) return x.Ion < y.Ion;
-    return std::lexicographical_compare(&counts[x.Offset], &counts[x.Offset] + size,
-                                        &counts[y.Offset], &counts[y.Offset] + size);
-  };
-  std::sort(order.begin(), order.end(), better);
-
   const std::size_t kept = input.Limit == 0 ? order.size() : std::min(order.size(), input.Limit);
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                    [&](std::size_t a, std::size_t b) { return better(found[a], found[b]); });
+
   for (std::size_t r = 0; r < kept; ++r) {
     const TFound& item = found[order[r]];
     const TSearchIon& ion = ions[item.Ion];
     TFormulaCandidate candidate;
-    candidate.Molecule = HillComposition(alphabet, &counts[item.Offset]);
+    candidate.Molecule = hill.Molecule(&counts[item.Offset]);
     candidate.Formula = HillFormula(candidate.Molecule);
     candidate.Ion = ion.Text;
     std::string error;
@@ -268,7 +301,7 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
     candidate.Mz = item.Mz;
     candidate.Ppm = item.Ppm;
     candidate.Rdbe = rules.Rdbe(&counts[item.Offset]);
-    candidate.Isotopes = item.Isotopes;
+    if (!fits.empty()) candidate.Isotopes = fits[order[r]];
     candidate.Score = item.Key == std::numeric_limits<double>::max()
                           ? 0.0
                           : 100.0 * std::exp(-item.Key / (2.0 * (1.0 + peaks)));
@@ -310,14 +343,19 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
     claim.Formula = HillFormula(hill);
   }
   const std::string within = "within " + FormatGeneral(input.TolerancePpm) + " ppm";
-  for (std::size_t r = 0; r < order.size() && !outside; ++r)
-    if (std::equal(claimCounts.begin(), claimCounts.end(), &counts[found[order[r]].Offset])) {
-      claim.Rank = r + 1;
-      break;
-    }
+  // Its rank: one more than the candidates better than its best ion.
+  const TFound* best = nullptr;
+  for (const TFound& item : found)
+    if (!outside && std::equal(claimCounts.begin(), claimCounts.end(), &counts[item.Offset]) &&
+        (best == nullptr || better(item, *best)))
+      best = &item;
+  if (best != nullptr)
+    claim.Rank = 1 + static_cast<std::size_t>(
+                         std::count_if(found.begin(), found.end(),
+                                       [&](const TFound& item) { return better(item, *best); }));
   if (claim.Rank) {
     claim.Line = claim.Formula + " ranks " + std::to_string(*claim.Rank) + " of " +
-                 std::to_string(found.size()) + " " + within;
+                 std::to_string(total) + " " + within;
   } else {
     std::string why;
     if (outside) {
@@ -355,8 +393,8 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
           why = "it fails the rules: " + *failure;
       if (why.empty()) why = "it is not a candidate";
     }
-    claim.Line = claim.Formula + " is not among the " + std::to_string(found.size()) +
-                 " formulas " + within + ": " + why;
+    claim.Line = claim.Formula + " is not among the " + std::to_string(total) + " formulas " +
+                 within + ": " + why;
   }
   result.Claim = claim;
   return result;

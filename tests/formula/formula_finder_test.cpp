@@ -188,6 +188,78 @@ TEST(FormulaFinder, RanksByMassErrorAndReportsTheIonAndItsFormula) {
   EXPECT_EQ(three.Count, all.Count);
 }
 
+// Fewer candidates given out than found: whatever the limit, the list is the head of the
+// unlimited one, equal errors broken alike (an ion given twice ties every formula with
+// itself), and the count and the claim's rank are those of the whole list.
+TEST(FormulaFinder, ALimitedListIsTheHeadOfTheUnlimitedOne) {
+  const std::vector<TElementRange> ranges = {{"C", 0, 40}, {"H", 0, 70}, {"N", 0, 5},
+                                             {"O", 0, 10}, {"S", 0, 2},  {"P", 0, 1},
+                                             {"F", 0, 3},  {"Cl", 0, 2}, {"Br", 0, 1}};
+  const struct {
+    const char* Name;
+    std::vector<std::string> Ions;
+    TRuleSet Rules;
+    const char* Isotopes;
+  } cases[] = {
+      {"one ion, no rules", {"[M+H]+"}, TRuleSet::None, ""},
+      {"an ion twice", {"[M+H]+", "[M+H]+"}, TRuleSet::Valence, ""},
+      {"the ESI set", {"[M+H]+", "[M+Na]+", "[M+K]+", "[M+NH4]+"}, TRuleSet::Golden, ""},
+      {"isotopes", {"[M+H]+", "[M+Na]+"}, TRuleSet::Valence, "M+1=18;M+2=1.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFinderInput input;
+    input.FoundMz = 301.1;
+    input.TolerancePpm = 10;
+    input.Ions = c.Ions;
+    input.Elements = ranges;
+    input.Rules = c.Rules;
+    if (c.Rules == TRuleSet::None) {
+      input.RdbeMin = -100;
+      input.RdbeMax = 100;
+    }
+    std::string error;
+    if (*c.Isotopes != '\0') input.Isotopes = ParseIsotopeText(c.Isotopes, error);
+    input.Limit = 0;
+    const TFinderResult all = FindFormulas(ShippedAtoms(), input);
+    const std::size_t count = all.Candidates.size();
+    ASSERT_GE(count, 30u);
+    ASSERT_EQ(all.Count, count);
+    if (c.Ions.size() == 2 && c.Ions[0] == c.Ions[1]) {
+      EXPECT_EQ(all.Candidates[0].Formula, all.Candidates[1].Formula);
+      EXPECT_EQ(all.Candidates[0].Ppm, all.Candidates[1].Ppm);
+    }
+    for (const std::size_t limit : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{20},
+                                    count - 1, count, count + 3}) {
+      SCOPED_TRACE("limit " + std::to_string(limit));
+      input.Limit = limit;
+      const TFinderResult head = FindFormulas(ShippedAtoms(), input);
+      EXPECT_EQ(head.Count, count);
+      ASSERT_EQ(head.Candidates.size(), std::min(limit, count));
+      for (std::size_t i = 0; i < head.Candidates.size(); ++i) {
+        const TFormulaCandidate& x = head.Candidates[i];
+        const TFormulaCandidate& y = all.Candidates[i];
+        EXPECT_EQ(x.Formula + " " + x.Ion, y.Formula + " " + y.Ion) << "rank " << i + 1;
+        EXPECT_EQ(x.Ppm, y.Ppm);
+        EXPECT_EQ(x.Score, y.Score);
+        EXPECT_EQ(x.Rank, i + 1);
+      }
+    }
+    // A claim from far down the list ranks where the list has it first.
+    const std::string claim = all.Candidates[count * 2 / 3].Formula;
+    std::size_t rank = 0;
+    while (all.Candidates[rank].Formula != claim) ++rank;
+    input.Limit = 5;
+    input.Claim = claim;
+    const TFinderResult claimed = FindFormulas(ShippedAtoms(), input);
+    ASSERT_TRUE(claimed.Claim);
+    EXPECT_EQ(claimed.Claim->Line, claim + " ranks " + std::to_string(rank + 1) + " of " +
+                                       std::to_string(count) + " within 10 ppm");
+    ASSERT_EQ(claimed.Candidates.size(), 5u);
+    EXPECT_EQ(claimed.Candidates[4].Formula, all.Candidates[4].Formula);
+  }
+}
+
 TEST(FormulaFinder, TheClaimedFormulaSaysWhereItRanksOrWhyItIsNotACandidate) {
   const struct {
     const char* Claim;
