@@ -228,6 +228,8 @@ TFinderResult TFormulaFinder::Find(const TFinderInput& input) {
     query.Valences = rules.Valences();
     query.RdbeMin = input.RdbeMin;
     query.RdbeMax = input.RdbeMax;
+    // The Lewis rule of both rule sets: an even sum of valences, a whole RDBE.
+    query.WholeRdbe = input.Rules != TRuleSet::None;
     // |ppm| <= tolerance for calculated m/z from found / (1 + t) to found / (1 − t); the
     // molecule's mass follows from the ion's, a little wider for rounding: every formula is
     // checked on its own ppm below.

@@ -17,6 +17,13 @@ constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kFewestResidues = 8192;
 constexpr std::int64_t kMostResidues = 12288;
 
+// The bottom table lists at most this many vectors of counts and this many starts of runs
+// of quotients, few enough to stay in the nearest caches.
+constexpr std::size_t kMostBottomVectors = std::size_t{1} << 14;
+constexpr std::size_t kMostBottomStarts = std::size_t{1} << 18;
+static_assert(kMostBottomVectors <= std::numeric_limits<std::uint16_t>::max(),
+              "the starts of the bottom table's runs are 16-bit");
+
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -135,6 +142,60 @@ bool TMassDecomposer::Reachable(int level, std::int64_t low, std::int64_t high) 
   return least != kFar && least <= low - r0;
 }
 
+const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
+    const std::vector<int>& max, const std::vector<int>& valence) const {
+  if (Bottom_.Max == max && Bottom_.Valence == valence) return Bottom_;
+  TBottomTable table;
+  table.Max = max;
+  table.Valence = valence;
+  const int levels = static_cast<int>(max.size());
+  const std::int64_t a0 = Residues_;
+  std::size_t size = 1;
+  for (const int m : max) size *= static_cast<std::size_t>(m) + 1;
+  // Every vector of counts, in the order of an odometer whose first level turns fastest.
+  std::vector<TBottomVector> all(size);
+  std::vector<int> counts(levels, 0);
+  for (std::size_t k = 0; k < size; ++k) {
+    std::int64_t mass = 0;
+    TBottomVector& vector = all[k];
+    for (int level = 0; level < levels; ++level) {
+      mass += counts[level] * Units_[level + 1];
+      if (!valence.empty()) vector.Twice += counts[level] * (valence[level] - 2);
+      vector.Counts[level] = static_cast<std::uint16_t>(counts[level]);
+    }
+    vector.Quotient = static_cast<std::int32_t>(mass / a0);
+    vector.Residue = static_cast<std::uint16_t>(mass % a0);
+    for (int level = 0; level < levels; ++level) {
+      if (counts[level] < max[level]) {
+        ++counts[level];
+        break;
+      }
+      counts[level] = 0;
+    }
+  }
+  // Sorted by bucket and quotient (a counting sort), the buckets as narrow as the starts
+  // of their quotients allow in a few hundred kilobytes.
+  std::int32_t largest = 0;
+  for (const TBottomVector& v : all) largest = std::max(largest, v.Quotient);
+  table.Quotients = largest + 1;
+  const std::size_t row = static_cast<std::size_t>(table.Quotients) + 1;
+  while ((static_cast<std::size_t>((a0 - 1) >> table.Shift) + 1) * row > kMostBottomStarts &&
+         (a0 - 1) >> table.Shift > 0)
+    ++table.Shift;
+  const std::size_t buckets = static_cast<std::size_t>((a0 - 1) >> table.Shift) + 1;
+  auto key = [&](const TBottomVector& v) {
+    return (v.Residue >> table.Shift) * row + static_cast<std::size_t>(v.Quotient);
+  };
+  table.Start.assign(buckets * row + 1, 0);
+  for (const TBottomVector& v : all) ++table.Start[key(v) + 1];
+  std::partial_sum(table.Start.begin(), table.Start.end(), table.Start.begin());
+  std::vector<std::size_t> next(table.Start.begin(), table.Start.end() - 1);
+  table.Vectors.resize(size);
+  for (const TBottomVector& v : all) table.Vectors[next[key(v)]++] = v;
+  Bottom_ = std::move(table);
+  return Bottom_;
+}
+
 // One run of Decompose: the bounds of the levels as the anchor's count sets them, and the
 // counts chosen so far.
 struct TDecompositionSearch {
@@ -150,19 +211,10 @@ struct TDecompositionSearch {
   std::vector<int> Counts{};                   // per level
   std::vector<int> AlphabetCounts{};
   long TwiceRdbeMin = 0, TwiceRdbeMax = 0;
-  // Every pair of counts of levels 1 and 2 with its residue (mod the lightest element's units),
-  // sorted by residue: the last three levels are solved from them (SolveBottom) when the
-  // window is narrower than one lightest atom.
-  struct TBottomPair {
-    std::int64_t Residue;  // Mass mod the lightest element's units
-    std::int64_t Mass;     // C1 × units of level 1 + C2 × units of level 2
-    int C1, C2;
-  };
-  std::vector<TBottomPair> BottomPairs{};
-  // BucketStart[b]: the first pair whose residue is b × BucketWidth or more.
-  std::vector<std::size_t> BucketStart{};
-  std::int64_t BucketWidth = 1;
-  bool UseBottom = false;
+  // How many levels at the bottom are read from the decomposer's bottom table (0: none, the
+  // lightest's count found in Leaf).
+  int Bottom = 0;
+  const TMassDecomposer::TBottomTable* Table = nullptr;
 
   void Sums() {
     std::int64_t floor = 0, cap = 0;
@@ -195,40 +247,63 @@ struct TDecompositionSearch {
     return high >= TwiceRdbeMin && low <= TwiceRdbeMax;
   }
 
-  // Levels 0, 1 and 2 take [low, high] units (high − low below the lightest element's units).
-  // The lightest element closes the window only when the other two leave a remainder whose
-  // residue lies in the window's residues, so the pairs of counts of levels 1 and 2 that do
-  // are looked up among the pairs sorted by residue instead of being tried one by one.
-  void SolveBottom(std::int64_t low, std::int64_t high, long twice) {
-    const std::int64_t a0 = D.Units_[0];
-    const int v1 = Valence.empty() ? 0 : Valence[1] - 2;
-    const int v2 = Valence.empty() ? 0 : Valence[2] - 2;
-    auto take = [&](std::size_t from, std::size_t to) {
-      for (std::size_t k = from; k < to; ++k) {
-        const TBottomPair& pair = BottomPairs[k];
-        if (pair.Mass > high || pair.C1 < Low[1] || pair.C1 > High[1] || pair.C2 < Low[2] ||
-            pair.C2 > High[2])
-          continue;
-        Counts[1] = pair.C1;
-        Counts[2] = pair.C2;
-        Leaf(low - pair.Mass, high - pair.Mass,
-             twice + static_cast<long>(pair.C1) * v1 + static_cast<long>(pair.C2) * v2);
-      }
-    };
-    // The first pair of residue `residue` or more: its bucket says where to start looking.
-    auto at = [&](std::int64_t residue) {
-      if (residue >= a0) return BottomPairs.size();
-      std::size_t k = BucketStart[static_cast<std::size_t>(residue / BucketWidth)];
-      while (k < BottomPairs.size() && BottomPairs[k].Residue < residue) ++k;
-      return k;
-    };
+  // Levels 0..Bottom take [low, high] units, fewer than the lightest's units apart: the
+  // vectors of levels 1..Bottom whose residue lies among the window's residues are read off
+  // the table (the residues may wrap past the lightest's units), and the lightest's count
+  // of each follows from the quotients.
+  void Lookup(std::int64_t low, std::int64_t high, long twice) {
     // No formula has a negative mass: a window that reaches below 0 starts at 0.
-    if (high < 0) return;
     const std::int64_t from = std::max<std::int64_t>(low, 0);
+    if (high < from) return;
+    const std::int64_t a0 = D.Residues_;
     const std::int64_t start = from % a0;
     const std::int64_t end = start + (high - from);
-    take(at(start), at(std::min(end, a0 - 1) + 1));
-    if (end >= a0) take(0, at(end - a0 + 1));
+    const long quotient = static_cast<long>(from / a0);
+    Run(start, std::min(end, a0 - 1), quotient, twice);
+    if (end >= a0) Run(0, end - a0, quotient + 1, twice);
+  }
+
+  // The vectors of residues first..last, whose lightest count is `quotient` less their own.
+  void Run(std::int64_t first, std::int64_t last, long quotient, long twice) {
+    // The lightest's bounds leave the quotients from quotient − High[0] to quotient − Low[0].
+    const long lowest = std::max<long>(quotient - High[0], 0);
+    const long highest = std::min<long>(quotient - Low[0], Table->Quotients - 1);
+    if (lowest > highest) return;
+    const std::size_t row = static_cast<std::size_t>(Table->Quotients) + 1;
+    const int v0 = Valence.empty() ? 0 : Valence[0] - 2;
+    for (std::int64_t bucket = first >> Table->Shift; bucket <= last >> Table->Shift; ++bucket) {
+      const std::uint16_t* start = &Table->Start[static_cast<std::size_t>(bucket) * row];
+      for (std::size_t k = start[lowest], end = start[highest + 1]; k < end; ++k) {
+        const TMassDecomposer::TBottomVector& vector = Table->Vectors[k];
+        if (vector.Residue < first || vector.Residue > last) continue;
+        bool inside = true;
+        for (int level = 1; level <= Bottom && inside; ++level) {
+          const int c = vector.Counts[level - 1];
+          inside = c >= Low[level] && c <= High[level];
+          Counts[level] = c;
+        }
+        const long c0 = quotient - vector.Quotient;
+        if (!inside || !RdbeFits(twice + vector.Twice + c0 * v0)) continue;
+        Counts[0] = static_cast<int>(c0);
+        Emit();
+      }
+    }
+  }
+
+  // Whether 2 × RDBE of a whole formula is in range (and even, when asked).
+  bool RdbeFits(long twice) const {
+    if (Valence.empty()) return true;
+    if (twice < TwiceRdbeMin || twice > TwiceRdbeMax) return false;
+    return !Q.WholeRdbe || twice % 2 == 0;
+  }
+
+  // The counts chosen make a formula: checked on its exact mass and given out.
+  void Emit() {
+    double mass = 0.0;
+    for (int level = 0; level < Levels; ++level) mass += Counts[level] * D.LevelMasses_[level];
+    if (mass < Q.Low || mass > Q.High) return;
+    for (int level = 0; level < Levels; ++level) AlphabetCounts[D.Order_[level]] = Counts[level];
+    Visit(AlphabetCounts.data(), mass);
   }
 
   // The lightest element takes what is left: [low, high] units.
@@ -238,21 +313,13 @@ struct TDecompositionSearch {
     const std::int64_t last = std::min<std::int64_t>(High[0], FloorDiv(high, a0));
     for (std::int64_t c0 = first; c0 <= last; ++c0) {
       Counts[0] = static_cast<int>(c0);
-      if (!Valence.empty()) {
-        const long total = twice + static_cast<long>(c0) * (Valence[0] - 2);
-        if (total < TwiceRdbeMin || total > TwiceRdbeMax) continue;
-      }
-      double mass = 0.0;
-      for (int level = 0; level < Levels; ++level) mass += Counts[level] * D.LevelMasses_[level];
-      if (mass < Q.Low || mass > Q.High) continue;
-      for (int level = 0; level < Levels; ++level) AlphabetCounts[D.Order_[level]] = Counts[level];
-      Visit(AlphabetCounts.data(), mass);
+      const long total = Valence.empty() ? twice : twice + static_cast<long>(c0) * (Valence[0] - 2);
+      if (RdbeFits(total)) Emit();
     }
   }
 
   // Chooses the count of `level`, [low, high] units of mass being left for levels 0..level.
   void Level(int level, std::int64_t low, std::int64_t high, long twice) {
-    if (level == 2 && UseBottom && high - low < D.Units_[0]) return SolveBottom(low, high, twice);
     const std::int64_t units = D.Units_[level];
     const bool anchor = level == D.AnchorLevel_;
     const std::int64_t first =
@@ -267,12 +334,19 @@ struct TDecompositionSearch {
       const std::int64_t restHigh = high - c * units;
       const std::int64_t floor = FloorMass[level - 1];
       if (restHigh < floor || restLow > CapMass[level - 1]) continue;
-      // Above the lightest element the table decides; the lightest's count is found in Leaf.
+      Counts[level] = static_cast<int>(c);
+      const long nextTwice = twice + static_cast<long>(c) * v;
+      // The bottom table lists exactly what the levels below can make.
+      if (Bottom > 0 && level == Bottom + 1 && restHigh - restLow < D.Residues_) {
+        if (Valence.empty() || RdbeReachable(level, nextTwice, restHigh))
+          Lookup(restLow, restHigh, nextTwice);
+        continue;
+      }
+      // Above the lightest element the residue table decides; the lightest's count is found
+      // in Leaf.
       if (level > 1 &&
           !D.Reachable(level - 1, std::max<std::int64_t>(restLow - floor, 0), restHigh - floor))
         continue;
-      Counts[level] = static_cast<int>(c);
-      const long nextTwice = twice + static_cast<long>(c) * v;
       if (!Valence.empty() && !RdbeReachable(level, nextTwice, restHigh)) continue;
       if (level == 1)
         Leaf(restLow, restHigh, nextTwice);
@@ -328,31 +402,25 @@ void TMassDecomposer::Decompose(
   search.TwiceRdbeMin = static_cast<long>(std::ceil(2.0 * query.RdbeMin));
   search.TwiceRdbeMax = static_cast<long>(std::floor(2.0 * query.RdbeMax));
   search.Sums();
-  // The last three levels are solved from the pairs of levels 1 and 2 when none of them is
-  // the anchor and the pairs are few enough to list.
-  const long pairs = levels >= 3 ? (search.StaticHigh[1] + 1L) * (search.StaticHigh[2] + 1L) : 0;
-  search.UseBottom = levels >= 3 && (AnchorLevel_ < 0 || AnchorLevel_ > 2) && pairs <= 100000;
-  if (search.UseBottom) {
-    search.BottomPairs.reserve(static_cast<std::size_t>(pairs));
-    for (int c1 = 0; c1 <= search.StaticHigh[1]; ++c1)
-      for (int c2 = 0; c2 <= search.StaticHigh[2]; ++c2) {
-        const std::int64_t mass = c1 * Units_[1] + c2 * Units_[2];
-        search.BottomPairs.push_back({mass % Units_[0], mass, c1, c2});
-      }
-    std::sort(search.BottomPairs.begin(), search.BottomPairs.end(),
-              [](const auto& a, const auto& b) { return a.Residue < b.Residue; });
-    // About one pair a bucket, so that finding a residue's first pair takes a step or two.
-    const std::int64_t buckets =
-        std::max<std::int64_t>(1, std::min<std::int64_t>(pairs, Units_[0]));
-    search.BucketWidth = (Units_[0] + buckets - 1) / buckets;
-    search.BucketStart.resize(static_cast<std::size_t>(Units_[0] / search.BucketWidth + 2));
-    std::size_t k = 0;
-    for (std::size_t b = 0; b < search.BucketStart.size(); ++b) {
-      while (k < search.BottomPairs.size() &&
-             search.BottomPairs[k].Residue < static_cast<std::int64_t>(b) * search.BucketWidth)
-        ++k;
-      search.BucketStart[b] = k;
-    }
+  // The levels above the lightest are read from the table when none of them is the anchor,
+  // at least one level stays above them and the vectors of their counts are few enough to
+  // list.
+  std::vector<int> bottomMax, bottomValence;
+  std::size_t size = 1;
+  std::int64_t most = 0;
+  const int reach =
+      std::min({kBottomLevels, levels - 2, (AnchorLevel_ < 0 ? levels : AnchorLevel_) - 1});
+  for (int level = 1; level <= reach; ++level) {
+    const int max = search.StaticHigh[level];
+    size *= static_cast<std::size_t>(max) + 1;
+    most += static_cast<std::int64_t>(max) * Units_[level];
+    if (size > kMostBottomVectors || most > std::numeric_limits<std::int32_t>::max()) break;
+    bottomMax.push_back(max);
+    if (!search.Valence.empty()) bottomValence.push_back(search.Valence[level]);
+  }
+  if (bottomMax.size() >= 2) {
+    search.Bottom = static_cast<int>(bottomMax.size());
+    search.Table = &BottomTable(bottomMax, bottomValence);
   }
 
   // Σ count × units lies within [mass (1 + RelativeLow), mass (1 + RelativeHigh)] / Unit for

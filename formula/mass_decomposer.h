@@ -32,6 +32,9 @@ struct TDecompositionQuery {
   std::vector<int> Valences;
   double RdbeMin = 0.0;
   double RdbeMax = 0.0;
+  // Only formulas whose RDBE is a whole number, that is whose sum of valences is even (the
+  // Lewis rule); needs the valences.
+  bool WholeRdbe = false;
 };
 
 class TMassDecomposer {
@@ -71,4 +74,34 @@ class TMassDecomposer {
   // Whether levels 0..level can make some mass in [low, high] (0 <= low <= high).
   bool Reachable(int level, std::int64_t low, std::int64_t high) const;
   int AnchorLevel_ = -1;
+  // The levels just above the lightest, listed once: every vector of counts of levels 1..n
+  // within 0..Max, with its mass as a quotient and a residue (mod the lightest element's
+  // units) and its share of 2 × RDBE. A window of the bottom levels narrower than one
+  // lightest atom holds the lightest's count of a vector only when the vector's residue lies
+  // among the window's residues, and then that count is the window's quotient less the
+  // vector's. So the vectors are sorted by residue, in buckets of 2^Shift residues, and
+  // within a bucket by quotient: the lightest's bounds give a run of quotients, and the
+  // vectors that close a window are read off a run or two.
+  // The table of the last bounds asked is kept (BottomTable), which again makes Decompose
+  // unsafe to call from two threads at once.
+  static constexpr int kBottomLevels = 4;  // at most, above the lightest
+  struct TBottomVector {
+    std::int32_t Quotient = 0;  // Σ count × units, over the lightest's units
+    std::int32_t Twice = 0;     // Σ count × (valence − 2)
+    std::uint16_t Residue = 0;  // Σ count × units, mod the lightest's units
+    std::uint16_t Counts[kBottomLevels] = {};
+  };
+  struct TBottomTable {
+    std::vector<int> Max;      // per level from 1
+    std::vector<int> Valence;  // per level from 1; empty: no RDBE
+    int Shift = 0;             // a bucket holds 2^Shift residues
+    int Quotients = 0;         // the largest quotient, plus 1
+    // Start[bucket × (Quotients + 1) + q]: the first vector of the bucket whose quotient is
+    // q or more.
+    std::vector<std::uint16_t> Start;
+    std::vector<TBottomVector> Vectors;  // by bucket, then by quotient
+  };
+  mutable TBottomTable Bottom_;
+  const TBottomTable& BottomTable(const std::vector<int>& max,
+                                  const std::vector<int>& valence) const;
 };

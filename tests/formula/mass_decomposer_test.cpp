@@ -92,13 +92,23 @@ TEST(MassDecomposer, FindsExactlyTheBruteForceFormulasOfEveryWindow) {
                    {201.0, 2.0},
                    // C3 exactly, in a window that reaches below 0 for the last elements.
                    {36.0, 0.05}};
+    // Each window also with every upper bound lowered, from the same decomposer, so that
+    // what it keeps of one query's bounds cannot leak into the next.
+    std::vector<TBruteElement> narrow = alphabet.Elements;
+    for (TBruteElement& e : narrow) e.Max = std::max(e.Min, e.Max * 2 / 3);
+    const std::vector<TBruteElement>* bounds[] = {&narrow, &alphabet.Elements};
     for (const auto& window : windows) {
       SCOPED_TRACE(window.Mass);
-      query.Low = window.Mass - window.Width / 2;
-      query.High = window.Mass + window.Width / 2;
-      const std::set<TCounts> expected = Brute(alphabet.Elements, query.Low, query.High);
-      total += expected.size();
-      EXPECT_EQ(Decomposed(decomposer, query), expected);
+      for (const auto* elements : bounds) {
+        SCOPED_TRACE(elements == &narrow ? "narrow" : "full");
+        query.Max.clear();
+        for (const TBruteElement& e : *elements) query.Max.push_back(e.Max);
+        query.Low = window.Mass - window.Width / 2;
+        query.High = window.Mass + window.Width / 2;
+        const std::set<TCounts> expected = Brute(*elements, query.Low, query.High);
+        total += expected.size();
+        EXPECT_EQ(Decomposed(decomposer, query), expected);
+      }
     }
   }
   EXPECT_GT(total, 10000u);
@@ -134,6 +144,11 @@ TEST(MassDecomposer, RatioAndRdbeBoundsKeepExactlyTheFormulasThatMeetThem) {
     expected.insert(c);
   }
   EXPECT_GT(expected.size(), 100u);
+  EXPECT_EQ(Decomposed(decomposer, query), expected);
+  // A whole RDBE: an even sum of the valences.
+  query.WholeRdbe = true;
+  std::erase_if(expected, [](const TCounts& c) { return (c[1] + c[2] + c[4]) % 2 != 0; });
+  EXPECT_GT(expected.size(), 50u);
   EXPECT_EQ(Decomposed(decomposer, query), expected);
 }
 
