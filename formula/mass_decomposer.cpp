@@ -97,48 +97,65 @@ TMassDecomposer::TMassDecomposer(const std::vector<double>& masses, int anchor) 
       std::int64_t n = kUnreachable;
       for (std::int64_t r = p; r < a0; r += d) n = std::min(n, row[r]);
       if (n == kUnreachable) continue;
-      for (std::int64_t step = 1; step < a0 / d; ++step) {
+      // n's residue, followed as n grows by ai (every entry of a row has its own residue).
+      std::int64_t r = n % a0;
+      const std::int64_t step = ai % a0;
+      for (std::int64_t k = 1; k < a0 / d; ++k) {
         n += ai;
-        const std::int64_t r = n % a0;
+        r += step;
+        if (r >= a0) r -= a0;
         n = std::min(n, row[r]);
         row[r] = n;
       }
     }
   }
-
-  Sparse_.resize(size);
-  for (int level = 0; level < size; ++level) {
-    const std::int64_t* row = &Table_[static_cast<std::size_t>(level) * a0];
-    auto& sparse = Sparse_[level];
-    sparse.emplace_back(2 * a0);
-    for (std::int64_t j = 0; j < 2 * a0; ++j) {
-      const std::int64_t value = row[j % a0] - j;
-      sparse[0][j] = value >= kFar ? kFar : static_cast<std::int32_t>(value);
-    }
-  }
 }
 
-void TMassDecomposer::Widen(int k) const {
+void TMassDecomposer::Fit(std::int64_t width) const {
+  const std::int64_t window = std::int64_t{1}
+                              << (std::bit_width(static_cast<std::uint64_t>(width)) - 1);
+  if (window == Window_) return;
   const std::int64_t a0 = Residues_;
-  for (auto& sparse : Sparse_)
-    while (static_cast<int>(sparse.size()) <= k) {
-      const std::int64_t width = std::int64_t{1} << sparse.size();
-      const std::vector<std::int32_t>& half = sparse.back();
-      std::vector<std::int32_t> next(2 * a0 - width + 1);
-      for (std::size_t j = 0; j < next.size(); ++j)
-        next[j] = std::min(half[j], half[j + width / 2]);
-      sparse.push_back(std::move(next));
+  const int size = static_cast<int>(Order_.size());
+  Minima_.resize(size);
+  // Each window's minimum from the minima within blocks of `window` residues up to its end
+  // and from its start (van Herk, Gil and Werman): the window from j takes the rest of j's
+  // block and the beginning of the next.
+  const std::size_t count = static_cast<std::size_t>(2 * a0);
+  const std::size_t w = static_cast<std::size_t>(window);
+  std::vector<std::int32_t> upTo(count), from(count);
+  // Only the levels between the lightest and the top are asked about.
+  for (int level = 1; level + 1 < size; ++level) {
+    const std::int64_t* row = &Table_[static_cast<std::size_t>(level) * a0];
+    // Residues 0 to 2 a0 − 1, the row read twice.
+    for (std::int64_t r = 0; r < 2 * a0; ++r) {
+      const std::int64_t value = row[r < a0 ? r : r - a0] - r;
+      upTo[static_cast<std::size_t>(r)] =
+          static_cast<std::int32_t>(std::min(value, std::int64_t{kFar}));
     }
+    for (std::size_t block = 0; block < count; block += w) {
+      const std::size_t end = std::min(block + w, count);
+      from[end - 1] = upTo[end - 1];
+      for (std::size_t j = end - 1; j > block; --j) from[j - 1] = std::min(upTo[j - 1], from[j]);
+      for (std::size_t j = block + 1; j < end; ++j) upTo[j] = std::min(upTo[j], upTo[j - 1]);
+    }
+    std::vector<std::int32_t>& minima = Minima_[level];
+    minima.resize(count - w + 1);
+    for (std::size_t j = 0; j < minima.size(); ++j) minima[j] = std::min(from[j], upTo[j + w - 1]);
+  }
+  Window_ = window;
 }
 
 bool TMassDecomposer::Reachable(int level, std::int64_t low, std::int64_t high) const {
   const std::int64_t a0 = Residues_;
   const std::int64_t length = high - low + 1;
   if (length >= a0) return true;
+  // Wider than two table windows (or no table made): let it through.
+  if (length >= 2 * Window_) return true;
   const std::int64_t r0 = low % a0;
-  const int k = std::bit_width(static_cast<std::uint64_t>(length)) - 1;
-  const auto& sparse = Sparse_[level][k];
-  const std::int64_t least = std::min(sparse[r0], sparse[r0 + length - (std::int64_t{1} << k)]);
+  const std::vector<std::int32_t>& minima = Minima_[level];
+  std::int64_t least = minima[r0];
+  if (length > Window_) least = std::min<std::int64_t>(least, minima[r0 + length - Window_]);
   return least != kFar && least <= low - r0;
 }
 
@@ -432,7 +449,7 @@ void TMassDecomposer::Decompose(
   const std::int64_t last = static_cast<std::int64_t>(std::ceil(high)) + 1;
   // The windows the search asks about are as wide as this one, or narrower where clipped.
   const std::int64_t width = last - first + 1;
-  if (width < Residues_) Widen(std::bit_width(static_cast<std::uint64_t>(width)) - 1);
+  if (width < Residues_) Fit(width);
   if (levels == 1)
     search.Leaf(first, last, 2);
   else

@@ -63,14 +63,16 @@ class TMassDecomposer {
   // Residue table, level by level: Table_[level × Residues_ + r] is the smallest integer mass
   // of residue r (mod the lightest element's units) that levels 0..level make.
   std::vector<std::int64_t> Table_;
-  // Per level, a sparse table of minima of Table[r mod Residues] − r over r in [0, 2 Residues):
-  // Sparse_[level][k][j] is the minimum over [j, j + 2^k). A window of masses holds one the
-  // levels can make when the minimum over its residues is at most its first mass less its
-  // first residue.
-  // Built as far as the widest window asked so far needs (Widen), which makes Decompose
-  // unsafe to call from two threads at once.
-  mutable std::vector<std::vector<std::vector<std::int32_t>>> Sparse_;
-  void Widen(int k) const;
+  // Per level, the minima of Table[r mod Residues] − r over r in [j, j + Window_), j from 0 to
+  // 2 Residues − Window_: the one row of a sparse table that windows of the width last asked
+  // need (Window_ the largest power of two not above it, made by Fit, which makes Decompose
+  // unsafe to call from two threads at once). A window of masses holds one the levels can
+  // make when the minimum over its residues is at most its first mass less its first
+  // residue; a narrower window is answered for Window_ residues from its first, which can
+  // only let through a branch that could have been cut.
+  mutable std::vector<std::vector<std::int32_t>> Minima_;
+  mutable std::int64_t Window_ = 0;  // 0 until Fit
+  void Fit(std::int64_t width) const;
   // Whether levels 0..level can make some mass in [low, high] (0 <= low <= high).
   bool Reachable(int level, std::int64_t low, std::int64_t high) const;
   int AnchorLevel_ = -1;
