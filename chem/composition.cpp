@@ -135,25 +135,32 @@ void PadText(std::string& text, std::size_t width, char fill) {
 }
 
 std::string HillFormula(const TComposition& composition) {
-  std::vector<const TElementCount*> items;
   bool carbon = false;
-  for (const TElementCount& item : composition.Items()) {
-    items.push_back(&item);
+  for (const TElementCount& item : composition.Items())
     carbon = carbon || ElementOfSymbol(item.Symbol) == "C";
-  }
   // A labelled atom stands beside its element, after it: C [13C] H D ...
   const auto rank = [carbon](const std::string& element) {
     if (!carbon) return 2;
     return element == "C" ? 0 : element == "H" ? 1 : 2;
   };
-  const auto key = [&](const TElementCount* item) {
-    const std::string element = ElementOfSymbol(item->Symbol);
-    return std::make_tuple(rank(element), element, element != item->Symbol, item->Symbol);
-  };
-  std::sort(items.begin(), items.end(),
-            [&](const TElementCount* a, const TElementCount* b) { return key(a) < key(b); });
+  // Each item's place, worked out once: (rank, element, labelled, symbol).
+  using TPlace = std::tuple<int, std::string, bool, const std::string*>;
+  std::vector<std::pair<TPlace, const TElementCount*>> placed;
+  placed.reserve(composition.Count());
+  for (const TElementCount& item : composition.Items()) {
+    std::string element = ElementOfSymbol(item.Symbol);
+    const int r = rank(element);
+    const bool labelled = element != item.Symbol;
+    placed.push_back({TPlace(r, std::move(element), labelled, &item.Symbol), &item});
+  }
+  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+    const auto& [rankA, elementA, labelledA, symbolA] = a.first;
+    const auto& [rankB, elementB, labelledB, symbolB] = b.first;
+    return std::tie(rankA, elementA, labelledA, *symbolA) <
+           std::tie(rankB, elementB, labelledB, *symbolB);
+  });
   std::string text;
-  for (const TElementCount* item : items) {
+  for (const auto& [place, item] : placed) {
     text += item->Symbol;
     if (item->Count != 1.0) text += FormatGeneral(item->Count);
   }

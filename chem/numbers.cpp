@@ -173,6 +173,9 @@ std::string FormatGeneral(double value) {
 std::string FormatGeneral(double value, char separator) {
   if (!std::isfinite(value)) RaiseFloatFault(std::isnan(value) ? kFloatInvalid : kFloatOverflow);
   if (value == 0.0) return "0";
+  // A whole number of up to 15 digits, such as an atom count, is its digits.
+  if (std::abs(value) < 1e15 && value == std::trunc(value))
+    return std::to_string(static_cast<long long>(value));
   // 15 significant digits, as d.dddddddddddddde±x.
   char buffer[64];
   const auto result =

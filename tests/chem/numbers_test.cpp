@@ -49,6 +49,8 @@ TEST_F(NumberFormats, GeneralHasFifteenSignificantDigitsAndNoTrailingZeros) {
   } cases[] = {
       {78.114, "78.114"},
       {1.0, "1"},
+      {120.0, "120"},
+      {-40.0, "-40"},
       {0.5, "0.5"},
       {0.0, "0"},
       {-2.25, "-2.25"},
