@@ -48,13 +48,18 @@ TFormulaRules::TFormulaRules(const std::vector<std::string>& alphabet, TRuleSet 
       if (bound.Symbol == alphabet[i]) Ratios_[i] = bound;
   }
   if (rules != TRuleSet::Golden) return;
-  for (const TMultiElementCheck& check : GoldenMultiElementChecks()) {
-    std::vector<int> where;
-    for (const std::string& symbol : check.Symbols) {
-      const auto found = std::find(alphabet.begin(), alphabet.end(), symbol);
-      where.push_back(found == alphabet.end() ? -1 : static_cast<int>(found - alphabet.begin()));
+  for (std::size_t i = 0; i < Size_; ++i)
+    if (Ratios_[i]) RatioLimits_.push_back({i, Ratios_[i]->LowTenths, Ratios_[i]->HighTenths});
+  const auto& checks = GoldenMultiElementChecks();
+  for (std::size_t c = 0; c < checks.size(); ++c) {
+    TMultiLimit limit{c, checks[c].Above, {}};
+    for (std::size_t k = 0; k < checks[c].Symbols.size(); ++k) {
+      const auto found = std::find(alphabet.begin(), alphabet.end(), checks[c].Symbols[k]);
+      if (found != alphabet.end())
+        limit.Below.emplace_back(static_cast<std::size_t>(found - alphabet.begin()),
+                                 checks[c].Below[k]);
     }
-    Checks_.push_back(where);
+    if (limit.Below.size() == checks[c].Symbols.size()) MultiLimits_.push_back(limit);
   }
 }
 
@@ -80,11 +85,11 @@ TFormulaRules::TCheck TFormulaRules::Check(const int* counts, std::size_t* which
   long atoms = 0;
   int maxValence = 0;
   for (std::size_t i = 0; i < Size_; ++i) {
-    if (counts[i] == 0) continue;
-    twice += static_cast<long>(counts[i]) * (Valences_[i] - 2);
-    valenceSum += static_cast<long>(counts[i]) * Valences_[i];
-    atoms += counts[i];
-    maxValence = std::max(maxValence, Valences_[i]);
+    const long n = counts[i];
+    twice += n * (Valences_[i] - 2);
+    valenceSum += n * Valences_[i];
+    atoms += n;
+    maxValence = std::max(maxValence, n != 0 ? Valences_[i] : 0);
   }
   if (twice < 2.0 * RdbeMin_ || twice > 2.0 * RdbeMax_) return TCheck::Rdbe;
   if (Rules_ == TRuleSet::None) return TCheck::Pass;
@@ -92,26 +97,22 @@ TFormulaRules::TCheck TFormulaRules::Check(const int* counts, std::size_t* which
   if (valenceSum < 2 * maxValence) return TCheck::SeniorMax;
   if (valenceSum < 2 * (atoms - 1)) return TCheck::SeniorAtoms;
   if (Rules_ != TRuleSet::Golden) return TCheck::Pass;
-  const int carbon = Carbon_ < 0 ? 0 : counts[Carbon_];
+  const long carbon = Carbon_ < 0 ? 0 : counts[Carbon_];
   if (carbon == 0) return TCheck::NoCarbon;
-  for (std::size_t i = 0; i < Size_; ++i) {
-    if (!Ratios_[i]) continue;
-    const long scaled = 10L * counts[i];
-    if (scaled < static_cast<long>(Ratios_[i]->LowTenths) * carbon ||
-        scaled > static_cast<long>(Ratios_[i]->HighTenths) * carbon) {
-      if (which != nullptr) *which = i;
+  for (const TRatioLimit& limit : RatioLimits_) {
+    const long scaled = 10L * counts[limit.Index];
+    if (scaled < limit.LowTenths * carbon || scaled > limit.HighTenths * carbon) {
+      if (which != nullptr) *which = limit.Index;
       return TCheck::Ratio;
     }
   }
-  const auto& checks = GoldenMultiElementChecks();
-  for (std::size_t c = 0; c < Checks_.size(); ++c) {
-    const std::vector<int>& where = Checks_[c];
-    bool all = true;
-    for (const int i : where) all = all && i >= 0 && counts[i] > checks[c].Above;
+  for (const TMultiLimit& limit : MultiLimits_) {
+    const bool all = std::all_of(limit.Below.begin(), limit.Below.end(),
+                                 [&](const auto& below) { return counts[below.first] > limit.Above; });
     if (!all) continue;
-    for (std::size_t k = 0; k < where.size(); ++k)
-      if (counts[where[k]] >= checks[c].Below[k]) {
-        if (which != nullptr) *which = c;
+    for (std::size_t k = 0; k < limit.Below.size(); ++k)
+      if (counts[limit.Below[k].first] >= limit.Below[k].second) {
+        if (which != nullptr) *which = limit.Which;
         if (element != nullptr) *element = k;
         return TCheck::Multi;
       }

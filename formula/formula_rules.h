@@ -83,8 +83,21 @@ class TFormulaRules {
   std::vector<int> Valences_;
   int Carbon_ = -1;
   std::vector<std::optional<TRatioBound>> Ratios_;
-  // Per multi-element check, the alphabet index of each of its symbols (-1: not in it).
-  std::vector<std::vector<int>> Checks_;
+  // The same bounds as a list to run through: the element's index and its tenths.
+  struct TRatioLimit {
+    std::size_t Index;
+    long LowTenths, HighTenths;
+  };
+  std::vector<TRatioLimit> RatioLimits_;
+  // The multi-element checks whose symbols are all in the alphabet (no other can apply):
+  // the check's place in GoldenMultiElementChecks, its bound, and per symbol the alphabet
+  // index and the limit.
+  struct TMultiLimit {
+    std::size_t Which;
+    int Above;
+    std::vector<std::pair<std::size_t, int>> Below;
+  };
+  std::vector<TMultiLimit> MultiLimits_;
 };
 
 // The same rules for one composition (whole counts; symbols of any alphabet).

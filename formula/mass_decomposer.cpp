@@ -193,7 +193,11 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
   // Sorted by bucket and quotient (a counting sort), the buckets as narrow as the starts
   // of their quotients allow in a few hundred kilobytes.
   std::int32_t largest = 0;
-  for (const TBottomVector& v : all) largest = std::max(largest, v.Quotient);
+  for (const TBottomVector& v : all) {
+    largest = std::max(largest, v.Quotient);
+    table.TwiceLeast = std::min(table.TwiceLeast, v.Twice);
+    table.TwiceMost = std::max(table.TwiceMost, v.Twice);
+  }
   table.Quotients = largest + 1;
   const std::size_t row = static_cast<std::size_t>(table.Quotients) + 1;
   while ((static_cast<std::size_t>((a0 - 1) >> table.Shift) + 1) * row > kMostBottomStarts &&
@@ -276,18 +280,35 @@ struct TDecompositionSearch {
     const std::int64_t start = from % a0;
     const std::int64_t end = start + (high - from);
     const long quotient = static_cast<long>(from / a0);
-    Run(start, std::min(end, a0 - 1), quotient, twice);
-    if (end >= a0) Run(0, end - a0, quotient + 1, twice);
+    // The lightest's count within its bounds and where some vector can still bring 2 × RDBE
+    // = twice + vector's + count × (valence − 2) into range.
+    long fewest = Low[0], most = High[0];
+    const long v0 = Valence.empty() ? 0 : Valence[0] - 2;
+    if (v0 != 0) {
+      const long low = TwiceRdbeMin - twice - Table->TwiceMost;   // count × v0 at least
+      const long high = TwiceRdbeMax - twice - Table->TwiceLeast;  // count × v0 at most
+      if (v0 > 0) {
+        fewest = std::max<long>(fewest, CeilDiv(low, v0));
+        most = std::min<long>(most, FloorDiv(high, v0));
+      } else {
+        fewest = std::max<long>(fewest, CeilDiv(-high, -v0));
+        most = std::min<long>(most, FloorDiv(-low, -v0));
+      }
+    }
+    if (fewest > most) return;
+    Run(start, std::min(end, a0 - 1), quotient, twice, fewest, most);
+    if (end >= a0) Run(0, end - a0, quotient + 1, twice, fewest, most);
   }
 
-  // The vectors of residues first..last, whose lightest count is `quotient` less their own.
-  void Run(std::int64_t first, std::int64_t last, long quotient, long twice) {
-    // The lightest's bounds leave the quotients from quotient − High[0] to quotient − Low[0].
-    const long lowest = std::max<long>(quotient - High[0], 0);
-    const long highest = std::min<long>(quotient - Low[0], Table->Quotients - 1);
+  // The vectors of residues first..last, whose lightest count is `quotient` less their own,
+  // from `fewest` to `most`.
+  void Run(std::int64_t first, std::int64_t last, long quotient, long twice, long fewest,
+           long most) {
+    const long lowest = std::max<long>(quotient - most, 0);
+    const long highest = std::min<long>(quotient - fewest, Table->Quotients - 1);
     if (lowest > highest) return;
     const std::size_t row = static_cast<std::size_t>(Table->Quotients) + 1;
-    const int v0 = Valence.empty() ? 0 : Valence[0] - 2;
+    const long v0 = Valence.empty() ? 0 : Valence[0] - 2;
     for (std::int64_t bucket = first >> Table->Shift; bucket <= last >> Table->Shift; ++bucket) {
       const std::uint16_t* start = &Table->Start[static_cast<std::size_t>(bucket) * row];
       for (std::size_t k = start[lowest], end = start[highest + 1]; k < end; ++k) {

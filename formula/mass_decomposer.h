@@ -98,6 +98,7 @@ class TMassDecomposer {
     std::vector<int> Valence;  // per level from 1; empty: no RDBE
     int Shift = 0;             // a bucket holds 2^Shift residues
     int Quotients = 0;         // the largest quotient, plus 1
+    std::int32_t TwiceLeast = 0, TwiceMost = 0;  // the vectors' least and most Twice
     // Start[bucket × (Quotients + 1) + q]: the first vector of the bucket whose quotient is
     // q or more.
     std::vector<std::uint16_t> Start;
