@@ -21,6 +21,8 @@ constexpr std::int64_t kMostResidues = 12288;
 // of quotients, few enough to stay in the nearest caches.
 constexpr std::size_t kMostBottomVectors = std::size_t{1} << 14;
 constexpr std::size_t kMostBottomStarts = std::size_t{1} << 18;
+// Runs of quotients start at every 2^this quotient.
+constexpr int kBottomQuotientShift = 2;
 static_assert(kMostBottomVectors <= std::numeric_limits<std::uint16_t>::max(),
               "the starts of the bottom table's runs are 16-bit");
 
@@ -177,7 +179,7 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
     TBottomVector& vector = all[k];
     for (int level = 0; level < levels; ++level) {
       mass += counts[level] * Units_[level + 1];
-      if (!valence.empty()) vector.Twice += counts[level] * (valence[level] - 2);
+      if (!valence.empty()) vector.Twice += counts[level] * (valence[level + 1] - 2);
       vector.Counts[level] = static_cast<std::uint16_t>(counts[level]);
     }
     vector.Quotient = static_cast<std::int32_t>(mass / a0);
@@ -190,8 +192,8 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
       counts[level] = 0;
     }
   }
-  // Sorted by bucket and quotient (a counting sort), the buckets as narrow as the starts
-  // of their quotients allow in a few hundred kilobytes.
+  // Sorted by bucket, parity and quotient (a counting sort), the buckets as narrow as the
+  // starts of their runs allow in a few hundred kilobytes.
   std::int32_t largest = 0;
   for (const TBottomVector& v : all) {
     largest = std::max(largest, v.Quotient);
@@ -199,15 +201,19 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
     table.TwiceMost = std::max(table.TwiceMost, v.Twice);
   }
   table.Quotients = largest + 1;
-  const std::size_t row = static_cast<std::size_t>(table.Quotients) + 1;
-  while ((static_cast<std::size_t>((a0 - 1) >> table.Shift) + 1) * row > kMostBottomStarts &&
-         (a0 - 1) >> table.Shift > 0)
+  const int v0 = valence.empty() ? 0 : valence[0] - 2;
+  table.Parities = valence.empty() ? 1 : 2;
+  table.QuotientShift = kBottomQuotientShift;
+  const std::size_t row = static_cast<std::size_t>(largest >> table.QuotientShift) + 2;
+  auto buckets = [&] { return static_cast<std::size_t>((a0 - 1) >> table.Shift) + 1; };
+  while (buckets() * table.Parities * row > kMostBottomStarts && (a0 - 1) >> table.Shift > 0)
     ++table.Shift;
-  const std::size_t buckets = static_cast<std::size_t>((a0 - 1) >> table.Shift) + 1;
   auto key = [&](const TBottomVector& v) {
-    return (v.Residue >> table.Shift) * row + static_cast<std::size_t>(v.Quotient);
+    const std::size_t parity = table.Parities == 1 ? 0 : (v.Twice + v.Quotient * v0) & 1;
+    return ((v.Residue >> table.Shift) * table.Parities + parity) * row +
+           static_cast<std::size_t>(v.Quotient >> table.QuotientShift);
   };
-  table.Start.assign(buckets * row + 1, 0);
+  table.Start.assign(buckets() * table.Parities * row + 1, 0);
   for (const TBottomVector& v : all) ++table.Start[key(v) + 1];
   std::partial_sum(table.Start.begin(), table.Start.end(), table.Start.begin());
   std::vector<std::size_t> next(table.Start.begin(), table.Start.end() - 1);
@@ -307,25 +313,36 @@ struct TDecompositionSearch {
     const long lowest = std::max<long>(quotient - most, 0);
     const long highest = std::min<long>(quotient - fewest, Table->Quotients - 1);
     if (lowest > highest) return;
-    const std::size_t row = static_cast<std::size_t>(Table->Quotients) + 1;
+    const int shift = Table->QuotientShift;
+    const std::size_t row = static_cast<std::size_t>((Table->Quotients - 1) >> shift) + 2;
     const long v0 = Valence.empty() ? 0 : Valence[0] - 2;
-    for (std::int64_t bucket = first >> Table->Shift; bucket <= last >> Table->Shift; ++bucket) {
-      const std::uint16_t* start = &Table->Start[static_cast<std::size_t>(bucket) * row];
-      for (std::size_t k = start[lowest], end = start[highest + 1]; k < end; ++k) {
-        const TMassDecomposer::TBottomVector& vector = Table->Vectors[k];
-        if (vector.Residue < first || vector.Residue > last) continue;
-        bool inside = true;
-        for (int level = 1; level <= Bottom && inside; ++level) {
-          const int c = vector.Counts[level - 1];
-          inside = c >= Low[level] && c <= High[level];
-          Counts[level] = c;
-        }
-        const long c0 = quotient - vector.Quotient;
-        if (!inside || !RdbeFits(twice + vector.Twice + c0 * v0)) continue;
-        Counts[0] = static_cast<int>(c0);
-        Emit();
-      }
+    // A whole RDBE asks for the vectors whose parity evens out what the rest gives.
+    int parity = 0, parities = Table->Parities;
+    if (parities == 2 && Q.WholeRdbe) {
+      parity = static_cast<int>((twice + quotient * v0) & 1);
+      parities = 1;
     }
+    for (std::int64_t bucket = first >> Table->Shift; bucket <= last >> Table->Shift; ++bucket)
+      for (int p = parity; p < parity + parities; ++p) {
+        const std::uint16_t* start =
+            &Table->Start[(static_cast<std::size_t>(bucket) * Table->Parities + p) * row];
+        for (std::size_t k = start[lowest >> shift], end = start[(highest >> shift) + 1]; k < end;
+             ++k) {
+          const TMassDecomposer::TBottomVector& vector = Table->Vectors[k];
+          if (vector.Residue < first || vector.Residue > last) continue;
+          const long c0 = quotient - vector.Quotient;
+          if (c0 < fewest || c0 > most) continue;
+          bool inside = true;
+          for (int level = 1; level <= Bottom && inside; ++level) {
+            const int c = vector.Counts[level - 1];
+            inside = c >= Low[level] && c <= High[level];
+            Counts[level] = c;
+          }
+          if (!inside || !RdbeFits(twice + vector.Twice + c0 * v0)) continue;
+          Counts[0] = static_cast<int>(c0);
+          Emit();
+        }
+      }
   }
 
   // Whether 2 × RDBE of a whole formula is in range (and even, when asked).
@@ -444,6 +461,7 @@ void TMassDecomposer::Decompose(
   // at least one level stays above them and the vectors of their counts are few enough to
   // list.
   std::vector<int> bottomMax, bottomValence;
+  if (!search.Valence.empty()) bottomValence.push_back(search.Valence[0]);
   std::size_t size = 1;
   std::int64_t most = 0;
   const int reach =

@@ -81,9 +81,10 @@ class TMassDecomposer {
   // units) and its share of 2 × RDBE. A window of the bottom levels narrower than one
   // lightest atom holds the lightest's count of a vector only when the vector's residue lies
   // among the window's residues, and then that count is the window's quotient less the
-  // vector's. So the vectors are sorted by residue, in buckets of 2^Shift residues, and
-  // within a bucket by quotient: the lightest's bounds give a run of quotients, and the
-  // vectors that close a window are read off a run or two.
+  // vector's. So the vectors are sorted by residue, in buckets of 2^Shift residues, then by
+  // the parity they give 2 × RDBE, then by quotient: the lightest's bounds give a run of
+  // quotients, a whole RDBE one parity, and the vectors that close a window are read off a
+  // run or two.
   // The table of the last bounds asked is kept (BottomTable), which again makes Decompose
   // unsafe to call from two threads at once.
   static constexpr int kBottomLevels = 4;  // at most, above the lightest
@@ -95,14 +96,19 @@ class TMassDecomposer {
   };
   struct TBottomTable {
     std::vector<int> Max;      // per level from 1
-    std::vector<int> Valence;  // per level from 1; empty: no RDBE
+    std::vector<int> Valence;  // per level from 0; empty: no RDBE
     int Shift = 0;             // a bucket holds 2^Shift residues
     int Quotients = 0;         // the largest quotient, plus 1
+    int QuotientShift = 0;     // runs start at every 2^QuotientShift quotients
+    // 2 when the vectors are parted by Twice + Quotient × (the lightest's valence − 2) mod 2,
+    // the parity of 2 × RDBE that they leave with the lightest's count; 1 when not.
+    int Parities = 1;
     std::int32_t TwiceLeast = 0, TwiceMost = 0;  // the vectors' least and most Twice
-    // Start[bucket × (Quotients + 1) + q]: the first vector of the bucket whose quotient is
-    // q or more.
+    // Start[((bucket × Parities + parity) × row + (q >> QuotientShift)]: the first vector of
+    // the bucket and parity whose quotient is q or more (q a multiple of 2^QuotientShift),
+    // a row holding (Quotients − 1 >> QuotientShift) + 2 starts.
     std::vector<std::uint16_t> Start;
-    std::vector<TBottomVector> Vectors;  // by bucket, then by quotient
+    std::vector<TBottomVector> Vectors;  // by bucket, parity and quotient
   };
   mutable TBottomTable Bottom_;
   const TBottomTable& BottomTable(const std::vector<int>& max,
