@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +151,45 @@ TEST(MassDecomposer, RatioAndRdbeBoundsKeepExactlyTheFormulasThatMeetThem) {
   std::erase_if(expected, [](const TCounts& c) { return (c[1] + c[2] + c[4]) % 2 != 0; });
   EXPECT_GT(expected.size(), 50u);
   EXPECT_EQ(Decomposed(decomposer, query), expected);
+}
+
+// Without hydrogen carbon is the lightest element, whose count raises the RDBE (valence 4)
+// where hydrogen's lowers it; the fluorines lower it. RDBE 1 + C + N/2 − F/2 from 2 to 6,
+// whole or not, in windows of 2 Da (a sixth of a carbon atom) from 150 to 450.
+TEST(MassDecomposer, RdbeBoundsHoldWhenTheLightestElementRaisesTheRdbe) {
+  const std::vector<TBruteElement> elements = {
+      {"C", 0, 30}, {"N", 0, 8}, {"O", 0, 10}, {"F", 0, 10}, {"S", 0, 2}};
+  std::vector<double> masses;
+  for (const TBruteElement& e : elements) masses.push_back(IsotopeMass(ShippedAtoms(), e.Symbol));
+  const TMassDecomposer decomposer(masses, 0);
+  TDecompositionQuery query;
+  for (const TBruteElement& e : elements) {
+    query.Min.push_back(e.Min);
+    query.Max.push_back(e.Max);
+  }
+  query.Valences = {4, 3, 2, 1, 2};
+  query.RdbeMin = 2;
+  query.RdbeMax = 6;
+  std::size_t total = 0;
+  for (double mass = 150.0; mass < 450.0; mass += 7.3) {
+    SCOPED_TRACE(mass);
+    query.Low = mass - 1.0;
+    query.High = mass + 1.0;
+    const std::set<TCounts> all = Brute(elements, query.Low, query.High);
+    for (const bool whole : {false, true}) {
+      SCOPED_TRACE(whole ? "whole" : "halves too");
+      query.WholeRdbe = whole;
+      std::set<TCounts> expected;
+      for (const TCounts& c : all) {
+        const double rdbe = 1 + c[0] + c[1] / 2.0 - c[3] / 2.0;
+        if (rdbe < 2 || rdbe > 6 || (whole && rdbe != std::floor(rdbe))) continue;
+        expected.insert(c);
+      }
+      total += expected.size();
+      EXPECT_EQ(Decomposed(decomposer, query), expected);
+    }
+  }
+  EXPECT_GT(total, 1000u);
 }
 
 TEST(MassDecomposer, GivesNothingForAnEmptyOrNegativeWindowOrEmptyBounds) {
