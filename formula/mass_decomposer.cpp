@@ -113,21 +113,23 @@ TMassDecomposer::TMassDecomposer(const std::vector<double>& masses, int anchor) 
   }
 }
 
-void TMassDecomposer::Fit(std::int64_t width) const {
+void TMassDecomposer::Fit(std::int64_t width, int firstLevel) const {
   const std::int64_t window = std::int64_t{1}
                               << (std::bit_width(static_cast<std::uint64_t>(width)) - 1);
-  if (window == Window_) return;
   const std::int64_t a0 = Residues_;
   const int size = static_cast<int>(Order_.size());
   Minima_.resize(size);
+  MinimaWindow_.resize(size, 0);
   // Each window's minimum from the minima within blocks of `window` residues up to its end
   // and from its start (van Herk, Gil and Werman): the window from j takes the rest of j's
   // block and the beginning of the next.
   const std::size_t count = static_cast<std::size_t>(2 * a0);
   const std::size_t w = static_cast<std::size_t>(window);
-  std::vector<std::int32_t> upTo(count), from(count);
-  // Only the levels between the lightest and the top are asked about.
-  for (int level = 1; level + 1 < size; ++level) {
+  std::vector<std::int32_t> upTo;
+  // The levels below the top are asked about, from `firstLevel` up.
+  for (int level = std::max(firstLevel, 1); level + 1 < size; ++level) {
+    if (MinimaWindow_[level] == window) continue;
+    upTo.resize(count);
     const std::int64_t* row = &Table_[static_cast<std::size_t>(level) * a0];
     // Residues 0 to 2 a0 − 1, the row read twice.
     for (std::int64_t r = 0; r < 2 * a0; ++r) {
@@ -135,15 +137,19 @@ void TMassDecomposer::Fit(std::int64_t width) const {
       upTo[static_cast<std::size_t>(r)] =
           static_cast<std::int32_t>(std::min(value, std::int64_t{kFar}));
     }
+    // The minima from each residue to the end of its block first, in place of the result.
+    std::vector<std::int32_t>& minima = Minima_[level];
+    minima.resize(count);
     for (std::size_t block = 0; block < count; block += w) {
       const std::size_t end = std::min(block + w, count);
-      from[end - 1] = upTo[end - 1];
-      for (std::size_t j = end - 1; j > block; --j) from[j - 1] = std::min(upTo[j - 1], from[j]);
+      minima[end - 1] = upTo[end - 1];
+      for (std::size_t j = end - 1; j > block; --j)
+        minima[j - 1] = std::min(upTo[j - 1], minima[j]);
       for (std::size_t j = block + 1; j < end; ++j) upTo[j] = std::min(upTo[j], upTo[j - 1]);
     }
-    std::vector<std::int32_t>& minima = Minima_[level];
+    for (std::size_t j = 0; j + w <= count; ++j) minima[j] = std::min(minima[j], upTo[j + w - 1]);
     minima.resize(count - w + 1);
-    for (std::size_t j = 0; j < minima.size(); ++j) minima[j] = std::min(from[j], upTo[j + w - 1]);
+    MinimaWindow_[level] = window;
   }
   Window_ = window;
 }
@@ -291,7 +297,7 @@ struct TDecompositionSearch {
     long fewest = Low[0], most = High[0];
     const long v0 = Valence.empty() ? 0 : Valence[0] - 2;
     if (v0 != 0) {
-      const long low = TwiceRdbeMin - twice - Table->TwiceMost;   // count × v0 at least
+      const long low = TwiceRdbeMin - twice - Table->TwiceMost;    // count × v0 at least
       const long high = TwiceRdbeMax - twice - Table->TwiceLeast;  // count × v0 at most
       if (v0 > 0) {
         fewest = std::max<long>(fewest, CeilDiv(low, v0));
@@ -488,7 +494,7 @@ void TMassDecomposer::Decompose(
   const std::int64_t last = static_cast<std::int64_t>(std::ceil(high)) + 1;
   // The windows the search asks about are as wide as this one, or narrower where clipped.
   const std::int64_t width = last - first + 1;
-  if (width < Residues_) Fit(width);
+  if (width < Residues_) Fit(width, search.Bottom);
   if (levels == 1)
     search.Leaf(first, last, 2);
   else

@@ -65,14 +65,17 @@ class TMassDecomposer {
   std::vector<std::int64_t> Table_;
   // Per level, the minima of Table[r mod Residues] − r over r in [j, j + Window_), j from 0 to
   // 2 Residues − Window_: the one row of a sparse table that windows of the width last asked
-  // need (Window_ the largest power of two not above it, made by Fit, which makes Decompose
-  // unsafe to call from two threads at once). A window of masses holds one the levels can
-  // make when the minimum over its residues is at most its first mass less its first
-  // residue; a narrower window is answered for Window_ residues from its first, which can
-  // only let through a branch that could have been cut.
+  // need (Window_ the largest power of two not above it), made by Fit for the levels that
+  // search asks about, which makes Decompose unsafe to call from two threads at once. A
+  // window of masses holds one the levels can make when the minimum over its residues is at
+  // most its first mass less its first residue; a narrower window is answered for Window_
+  // residues from its first, which can only let through a branch that could have been cut.
   mutable std::vector<std::vector<std::int32_t>> Minima_;
-  mutable std::int64_t Window_ = 0;  // 0 until Fit
-  void Fit(std::int64_t width) const;
+  mutable std::vector<std::int64_t> MinimaWindow_;  // per level, the window made; 0: none
+  mutable std::int64_t Window_ = 0;                 // 0 until Fit
+  // Makes the minima for windows of `width` residues, of the levels from `firstLevel` (at
+  // least 1) to the one below the top.
+  void Fit(std::int64_t width, int firstLevel) const;
   // Whether levels 0..level can make some mass in [low, high] (0 <= low <= high).
   bool Reachable(int level, std::int64_t low, std::int64_t high) const;
   int AnchorLevel_ = -1;

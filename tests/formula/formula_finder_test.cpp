@@ -188,6 +188,41 @@ TEST(FormulaFinder, RanksByMassErrorAndReportsTheIonAndItsFormula) {
   EXPECT_EQ(three.Count, all.Count);
 }
 
+// A finder keeps its tables for the next m/z of a batch: searches with other ranges of the
+// same elements and at other masses, one after the other, find what a fresh finder finds.
+TEST(FormulaFinder, ABatchFindsWhatSingleSearchesFind) {
+  const std::vector<TElementRange> defaults = DefaultElementRanges();
+  auto with = [&](const char* symbol, int max) {
+    std::vector<TElementRange> ranges = defaults;
+    for (TElementRange& range : ranges)
+      if (range.Symbol == symbol) range.Max = max;
+    return ranges;
+  };
+  std::vector<TElementRange> wide = with("N", 60);
+  for (TElementRange& range : wide)
+    if (range.Symbol == "O") range.Max = 120;
+  const struct {
+    double Mz;
+    std::vector<TElementRange> Elements;
+  } searches[] = {{400.2, defaults}, {400.2, wide},      {400.2, with("N", 30)},
+                  {612.3, wide},     {150.05, defaults}, {400.2, defaults}};
+  TFormulaFinder batch(ShippedAtoms());
+  std::size_t total = 0;
+  for (const auto& search : searches) {
+    SCOPED_TRACE(search.Mz);
+    TFinderInput input;
+    input.FoundMz = search.Mz;
+    input.Elements = search.Elements;
+    input.Limit = 0;
+    const TFinderResult kept = batch.Find(input);
+    const TFinderResult fresh = FindFormulas(ShippedAtoms(), input);
+    EXPECT_EQ(Keys(kept), Keys(fresh));
+    EXPECT_EQ(kept.Count, fresh.Count);
+    total += fresh.Count;
+  }
+  EXPECT_GT(total, 500u);
+}
+
 // Fewer candidates given out than found: whatever the limit, the list is the head of the
 // unlimited one, equal errors broken alike (an ion given twice ties every formula with
 // itself), and the count and the claim's rank are those of the whole list.
