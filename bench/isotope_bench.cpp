@@ -123,7 +123,7 @@ void RunFine(benchmark::State& state, const std::string& formula) {
   const std::size_t base = StartHeapPeak();
   std::size_t peaks = 0;
   for (auto _ : state) {
-    TIsotopePattern pattern = FineStructure(elements);
+    TFineStructure pattern = FineStructure(elements);
     if (pattern.Refusal) {
       state.SkipWithError(pattern.Refusal->c_str());
       return;
@@ -198,8 +198,13 @@ void RunWorst(benchmark::State& state, double threshold) {
   const std::size_t base = StartHeapPeak();
   std::size_t peaks = 0;
   for (auto _ : state) {
-    TIsotopePattern pattern =
-        threshold > 0 ? CombinedPattern(elements, threshold) : FineStructure(elements);
+    TIsotopePattern pattern;
+    if (threshold > 0) {
+      pattern = CombinedPattern(elements, threshold);
+    } else {
+      TFineStructure fine = FineStructure(elements);
+      pattern.Peaks = WidenedPeaks(fine.Peaks);
+    }
     SortPeaksByIntensity(pattern.Peaks);
     peaks = pattern.Peaks.size();
     benchmark::DoNotOptimize(pattern);

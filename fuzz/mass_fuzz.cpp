@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "chem/numbers.h"
 #include "fuzz_input.h"
@@ -31,8 +32,14 @@ void CompareWithPlain(const TMassInput& input) {
     CheckFloatFaults();
     if (!(threshold > 0.01)) threshold = 0.01;
   }
-  const TIsotopePattern pattern =
-      input.UseCombine ? CombinedPattern(elements, threshold) : FineStructure(elements);
+  TIsotopePattern pattern;
+  if (input.UseCombine) {
+    pattern = CombinedPattern(elements, threshold);
+  } else {
+    TFineStructure fine = FineStructure(elements);
+    pattern.Refusal = std::move(fine.Refusal);
+    pattern.Peaks = WidenedPeaks(fine.Peaks);
+  }
   if (pattern.Refusal) return;
   const auto exact = plain::Pattern(elements, input.UseCombine, threshold, kPlainLimit);
   if (!exact) return;

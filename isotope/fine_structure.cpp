@@ -14,117 +14,163 @@
 
 namespace {
 
-// The natural log of how many compositions of `n` atoms over these isotopes reach `fraction`
-// of the element's most probable one. Near the most probable composition the log-probability
-// is a quadratic form whose matrix is the inverse of the multinomial covariance
-// n (diag(a) - a aᵀ), of determinant n^(k-1) Π a over k - 1 free counts; the compositions
-// within log(1/fraction) of the top are the lattice points of an ellipsoid of squared radius
-// 2 log(1/fraction). Along an isotope of fewer than ten atoms on average the counts are
-// Poisson rather than normal, with a longer tail: there the ellipsoid's width is replaced by
-// the number of counts the Poisson distribution keeps. No more than there are compositions at
-// all, C(n + k - 1, k - 1). For the table's polyisotopic elements, wherever the count is
-// above ten thousand, it lies within 0.75 and 1.4 times the true count.
+// The elements as IsoSpec takes them: element e has IsotopeNumbers[e] isotopes, whose masses
+// and abundances follow one another element by element, and AtomCounts[e] atoms.
+struct TIsoSpecInput {
+  std::vector<int> IsotopeNumbers, AtomCounts;
+  std::vector<double> Masses, Abundances;
+};
+
 // The natural log of how many compositions of `n` atoms over `k` isotopes there are at all.
 double LogAllCompositions(double k, int n) {
   return std::lgamma(n + k) - std::lgamma(n + 1.0) - std::lgamma(k);
 }
 
-double LogCompositionEstimate(const std::vector<TUsableIsotope>& usable, int n, double fraction) {
-  const double k = static_cast<double>(usable.size());
-  if (k < 2.0) return 0.0;
-  const double d = k - 1.0;
+// How many counts of at most `n` a Poisson distribution of this mean keeps at `fraction` of its
+// most probable count, floor(mean): p(c + 1) / p(c) = mean / (c + 1).
+int PoissonKept(double mean, int n, double fraction) {
+  const double mode = std::floor(mean);
+  int kept = 1;
+  double ratio = 1.0;
+  for (double c = mode; c > 0.0; c -= 1.0) {
+    ratio *= c / mean;
+    if (ratio < fraction) break;
+    ++kept;
+  }
+  ratio = 1.0;
+  for (double c = mode + 1.0; c <= n; c += 1.0) {
+    ratio *= mean / c;
+    if (ratio < fraction) break;
+    ++kept;
+  }
+  return kept;
+}
+
+// The natural log of how many compositions of the elements [first, last) reach `fraction` of
+// their most probable one. Near the most probable composition the log-probability is a
+// quadratic form whose matrix is the inverse of the covariance, one multinomial block
+// n (diag(a) - a aᵀ) an element, of determinant n^(k-1) Π a over its k - 1 free counts; the
+// compositions within log(1/fraction) of the top are the lattice points of an ellipsoid of
+// squared radius 2 log(1/fraction) in Σ (k - 1) dimensions. Along an isotope of fewer than ten
+// atoms on average the counts are Poisson rather than normal, with a longer tail: there the
+// ellipsoid's width is replaced by the number of counts the Poisson distribution keeps. No
+// more than there are compositions at all, Π C(n + k - 1, k - 1). For one of the table's
+// polyisotopic elements, wherever the count is above ten thousand, it lies within 0.75 and 1.4
+// times the true count; for a 44 kDa protein, C2000H3000N500O600S20, at 1.13 times.
+double LogCompositionEstimate(const TIsoSpecInput& in, std::size_t first, std::size_t last,
+                              double fraction) {
   const double depth = std::log(1.0 / fraction);
-  double logProduct = 0.0;
-  for (const TUsableIsotope& isotope : usable) logProduct += std::log(isotope.Abundance);
-  double estimate = 0.5 * d * std::log(2.0 * std::numbers::pi * depth * n) + 0.5 * logProduct -
-                    std::lgamma(0.5 * d + 1.0);
-  for (const TUsableIsotope& isotope : usable) {
-    const double mean = n * isotope.Abundance;
-    if (!(mean < 10.0)) continue;
-    const double mode = std::floor(mean);
-    const double top = mode * std::log(mean) - std::lgamma(mode + 1.0);
-    int kept = 0;
-    for (int c = 0; c <= n; ++c) {
-      if (c * std::log(mean) - std::lgamma(c + 1.0) >= top - depth)
-        ++kept;
-      else if (c > mode)
-        break;
+  std::size_t at = 0;
+  for (std::size_t e = 0; e < first; ++e) at += static_cast<std::size_t>(in.IsotopeNumbers[e]);
+  double d = 0.0, estimate = 0.0, all = 0.0;
+  for (std::size_t e = first; e < last; ++e) {
+    const auto k = static_cast<std::size_t>(in.IsotopeNumbers[e]);
+    const int n = in.AtomCounts[e];
+    const double* abundances = &in.Abundances[at];
+    at += k;
+    if (k < 2) continue;
+    d += static_cast<double>(k) - 1.0;
+    all += LogAllCompositions(static_cast<double>(k), n);
+    // The element's share as a product, so that it takes a logarithm or two: √a an isotope,
+    // and for a Poisson isotope √a times its counts kept over the ellipsoid's width
+    // 2 √(2 depth n a), in which √a cancels (however rare the isotope, no factor underflows).
+    double share = 1.0;
+    for (std::size_t i = 0; i < k; ++i) {
+      if (n * abundances[i] < 10.0)
+        share *= PoissonKept(n * abundances[i], n, fraction) / (2.0 * std::sqrt(2.0 * depth * n));
+      else
+        share *= std::sqrt(abundances[i]);
+      if (share < 1e-100) {  // a made-up element of hundreds of isotopes
+        estimate += std::log(share);
+        share = 1.0;
+      }
     }
-    estimate += std::log(static_cast<double>(kept)) - std::log(2.0 * std::sqrt(2.0 * depth * mean));
+    estimate +=
+        0.5 * (static_cast<double>(k) - 1.0) * std::log(static_cast<double>(n)) + std::log(share);
   }
-  return std::min(estimate, LogAllCompositions(k, n));
+  if (d == 0.0) return 0.0;
+  estimate += 0.5 * d * std::log(2.0 * std::numbers::pi * depth) - std::lgamma(0.5 * d + 1.0);
+  return std::min(estimate, all);
 }
 
-// A composition as IsoSpec gives it.
-struct TFound {
-  double Mass;
-  double Probability;
-};
-
-// A double written into an x87 extended value bit by bit, as two words: through the FPU every
-// value would be stored and loaded again, which takes longer than IsoSpec takes to find the
-// composition. Zero, subnormal and non-finite values go the FPU's way.
-[[gnu::always_inline]] inline void Widen(double value, long double& out) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const uint64_t exponent = (bits >> 52) & 0x7ffu;
-  if (std::numeric_limits<long double>::digits != 64 || sizeof(long double) != 16 ||
-      exponent == 0 || exponent == 0x7ffu) {
-    out = value;
-    return;
-  }
-  const uint64_t words[2] = {(bits << 11) | (uint64_t{1} << 63),
-                             ((bits >> 63) << 15) | (exponent - 1023u + 16383u)};
-  std::memcpy(&out, words, sizeof words);
+// The estimate itself, but no more than `cap` (or 1), so that it never overflows.
+double CompositionEstimate(const TIsoSpecInput& in, std::size_t first, std::size_t last,
+                           double fraction, double cap) {
+  return std::exp(
+      std::min(LogCompositionEstimate(in, first, last, fraction), std::log(std::max(cap, 1.0))));
 }
 
-// Every composition IsoSpec finds, handed to `take` as (mass, probability); `reserve` is told
-// the estimated count first. A refusal when there are too many or an element is refused.
-template <typename TReserve, typename TTake>
+// How many compositions `n` atoms over `k` isotopes have at all, C(n + k - 1, k - 1), or
+// `cap` + 1 when they are more than `cap`. Each step C(n + i, i) = C(n + i - 1, i - 1) (n + i) / i
+// is exact in integers.
+std::size_t AllCompositions(std::size_t k, std::size_t n, std::size_t cap) {
+  uint64_t count = 1;
+  for (uint64_t i = 1; i < k; ++i) {
+    count = count * (n + i) / i;
+    if (count > cap) return cap + 1;
+  }
+  return count;
+}
+
+// Every composition IsoSpec finds, appended to `found`. A refusal when there are more than
+// `limit` or an element is refused.
 std::optional<std::string> Enumerate(const std::vector<TElementAtoms>& elements, double fraction,
-                                     std::size_t limit, TReserve reserve, TTake take) {
-  std::vector<int> isotopeNumbers, atomCounts;
-  std::vector<double> masses, abundances;
+                                     std::size_t limit, TFinePeakList& found) {
+  TIsoSpecInput in;
+  in.IsotopeNumbers.reserve(elements.size());
+  in.AtomCounts.reserve(elements.size());
+  std::size_t isotopes = 0;
+  for (const TElementAtoms& element : elements) isotopes += element.Isotopes->size();
+  in.Masses.reserve(isotopes);
+  in.Abundances.reserve(isotopes);
   // Every element's compositions within the fraction of its own best take part (each with the
   // other elements at their best is a composition of the molecule), and IsoSpec lists them
   // all before the first composition of the molecule.
-  // Where even all of them are few, they are not estimated: the estimate takes longer than
-  // IsoSpec takes for a small molecule.
-  double all = 0.0, estimate = 0.0;
+  // Where even all of them are few (counted exactly, which is quick), they are not estimated:
+  // the estimate takes longer than IsoSpec takes for a small molecule.
+  const std::size_t gate = 2 * limit;
+  std::size_t all = 0;
   std::vector<TUsableIsotope> usable;
   for (const TElementAtoms& element : elements) {
     if (auto refusal = UsableIsotopes(element, usable)) return refusal;
-    if (usable.size() >= 2)
-      all += std::exp(LogAllCompositions(static_cast<double>(usable.size()), element.Count));
-    isotopeNumbers.push_back(static_cast<int>(usable.size()));
-    atomCounts.push_back(element.Count);
+    if (all <= gate)
+      all += AllCompositions(usable.size(), static_cast<std::size_t>(element.Count), gate);
+    in.IsotopeNumbers.push_back(static_cast<int>(usable.size()));
+    in.AtomCounts.push_back(element.Count);
     for (const TUsableIsotope& isotope : usable) {
-      masses.push_back(static_cast<double>(isotope.Mass));
-      abundances.push_back(isotope.Abundance);
+      in.Masses.push_back(static_cast<double>(isotope.Mass));
+      in.Abundances.push_back(isotope.Abundance);
     }
   }
-  if (all > 2.0 * static_cast<double>(limit)) {
-    for (std::size_t e = 0, first = 0; e < elements.size(); ++e) {
-      const auto k = static_cast<std::size_t>(isotopeNumbers[e]);
-      usable.clear();
-      for (std::size_t i = first; i < first + k; ++i)
-        usable.push_back({masses[i], abundances[i]});
-      first += k;
-      estimate += std::exp(LogCompositionEstimate(usable, atomCounts[e], fraction));
-    }
-    if (estimate > 2.0 * static_cast<double>(limit)) return std::string(kTooManyFinePeaks);
+  if (all > gate) {
+    double estimate = 0.0;
+    for (std::size_t e = 0; e < elements.size(); ++e)
+      estimate += CompositionEstimate(in, e, e + 1, fraction, 2.0 * static_cast<double>(gate));
+    if (estimate > static_cast<double>(gate)) return std::string(kTooManyFinePeaks);
   }
 
   IsoSpec::IsoThresholdGenerator generator(
-      IsoSpec::Iso(static_cast<int>(elements.size()), isotopeNumbers.data(), atomCounts.data(),
-                   masses.data(), abundances.data()),
+      IsoSpec::Iso(static_cast<int>(elements.size()), in.IsotopeNumbers.data(),
+                   in.AtomCounts.data(), in.Masses.data(), in.Abundances.data()),
       fraction, false);
-  reserve(std::min<std::size_t>(limit, 1024));
-  std::size_t count = 0;
+  // Room for a small molecule's compositions; then the list grows fourfold when full, and
+  // when even four times as many fill it, to half as many again as the molecule is estimated to
+  // have if that is more. Each time the list grows, all it holds is copied: a protein's hundred
+  // thousand compositions grown in steps of two would be copied twice over.
+  constexpr std::size_t kFirstRoom = 1024;
+  found.reserve(std::min(limit, kFirstRoom));
+  std::size_t room = std::min(limit, found.capacity());
   while (generator.advanceToNextConfiguration()) {
-    if (count == limit) return std::string(kTooManyFinePeaks);
-    ++count;
-    take(generator.mass(), generator.prob());
+    if (found.size() == room) {
+      if (room == limit) return std::string(kTooManyFinePeaks);
+      double wanted = 4.0 * static_cast<double>(found.capacity());
+      if (found.size() == 4 * kFirstRoom)
+        wanted = std::max(wanted, 1.5 * CompositionEstimate(in, 0, elements.size(), fraction,
+                                                            static_cast<double>(limit)));
+      found.reserve(static_cast<std::size_t>(std::min(static_cast<double>(limit), wanted)));
+      room = std::min(limit, found.capacity());
+    }
+    found.push_back({generator.mass(), generator.prob()});
   }
   return std::nullopt;
 }
@@ -132,9 +178,9 @@ std::optional<std::string> Enumerate(const std::vector<TElementAtoms>& elements,
 // Masses heaviest first. A few thousand are put in order by comparison; more by a radix sort
 // of their positive bit patterns (which order like the values) on a 32-bit key of their
 // distance from the heaviest, runs of equal keys then by the exact masses.
-void SortFoundByMass(std::vector<TFound>& found) {
+void SortFoundByMass(std::vector<TFinePeak>& found) {
   const std::size_t n = found.size();
-  auto heavier = [](const TFound& a, const TFound& b) { return a.Mass > b.Mass; };
+  auto heavier = [](const TFinePeak& a, const TFinePeak& b) { return a.Mass > b.Mass; };
   if (n < 16384) {
     std::sort(found.begin(), found.end(), heavier);
     return;
@@ -145,7 +191,7 @@ void SortFoundByMass(std::vector<TFound>& found) {
     return b;
   };
   uint64_t least = bits(found[0].Mass), most = least;
-  for (const TFound& f : found) {
+  for (const TFinePeak& f : found) {
     least = std::min(least, bits(f.Mass));
     most = std::max(most, bits(f.Mass));
   }
@@ -175,7 +221,7 @@ void SortFoundByMass(std::vector<TFound>& found) {
     for (const TKeyed& k : keyed) scratch[count[(k.Key >> digitShift) & (kDigits - 1)]++] = k;
     keyed.swap(scratch);
   }
-  std::vector<TFound> sorted(n);
+  std::vector<TFinePeak> sorted(n);
   for (std::size_t i = 0; i < n; ++i) sorted[i] = found[keyed[i].At];
   for (std::size_t i = 0; i < n;) {
     std::size_t end = i + 1;
@@ -188,63 +234,46 @@ void SortFoundByMass(std::vector<TFound>& found) {
 
 }  // namespace
 
-TIsotopePattern IsotopicCompositions(const std::vector<TElementAtoms>& elements, double fraction,
-                                     std::size_t limit, bool heaviestFirst) {
-  TIsotopePattern pattern;
+TFineStructure IsotopicCompositions(const std::vector<TElementAtoms>& elements, double fraction,
+                                    std::size_t limit) {
+  TFineStructure fine;
   if (elements.empty()) {
     if (limit == 0)
-      pattern.Refusal = kTooManyFinePeaks;
+      fine.Refusal = kTooManyFinePeaks;
     else
-      pattern.Peaks.push_back({0.0L, 1.0L});
-    return pattern;
+      fine.Peaks.push_back({0.0, 1.0});
+    return fine;
   }
-  // Stored as IsoSpec gives them, put in order as doubles (widening keeps the order), then
-  // widened in one pass into a list made in one piece.
-  std::vector<TFound> found;
-  pattern.Refusal = Enumerate(
-      elements, fraction, limit, [&](std::size_t n) { found.reserve(n); },
-      [&](double mass, double probability) { found.push_back({mass, probability}); });
-  if (pattern.Refusal) return pattern;
-  if (heaviestFirst) SortFoundByMass(found);
-  pattern.Peaks.resize(found.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    Widen(found[i].Mass, pattern.Peaks[i].Mass);
-    Widen(found[i].Probability, pattern.Peaks[i].Intensity);
-  }
-  return pattern;
+  fine.Refusal = Enumerate(elements, fraction, limit, fine.Peaks);
+  if (fine.Refusal) FreePeaks(fine.Peaks);
+  return fine;
 }
 
 TIsotopePattern GroupedCompositions(const std::vector<TElementAtoms>& elements, double fraction,
-                                    double threshold) {
+                                    double threshold, std::size_t limit) {
   TIsotopePattern pattern;
-  if (elements.empty()) {
-    pattern.Peaks.push_back({0.0L, 1.0L});
+  TFineStructure fine = IsotopicCompositions(elements, fraction, limit);
+  if (fine.Refusal) {
+    pattern.Refusal = std::move(fine.Refusal);
     return pattern;
   }
-  std::vector<TFound> found;
-  pattern.Refusal = Enumerate(
-      elements, fraction, kMaxFinePeaks, [&](std::size_t n) { found.reserve(n); },
-      [&](double mass, double probability) { found.push_back({mass, probability}); });
-  if (pattern.Refusal) return pattern;
+  TFinePeakList& found = fine.Peaks;
   SortFoundByMass(found);
   // Grouped in place, as CombinePeaks groups: the difference of two doubles this close is
   // exact, and the centroid is summed as offsets from the anchor.
   std::size_t out = 0;
   for (std::size_t i = 0; i < found.size();) {
-    const TFound anchor = found[i++];
-    double probability = anchor.Probability;
+    const TFinePeak anchor = found[i++];
+    double probability = anchor.Intensity;
     double moment = 0.0;
     for (; i < found.size() && anchor.Mass - found[i].Mass < threshold; ++i) {
-      probability += found[i].Probability;
-      moment += found[i].Probability * (found[i].Mass - anchor.Mass);
+      probability += found[i].Intensity;
+      moment += found[i].Intensity * (found[i].Mass - anchor.Mass);
     }
     found[out++] = {probability != 0.0 ? anchor.Mass + moment / probability : anchor.Mass,
                     probability};
   }
-  pattern.Peaks.resize(out);
-  for (std::size_t i = 0; i < out; ++i) {
-    Widen(found[i].Mass, pattern.Peaks[i].Mass);
-    Widen(found[i].Probability, pattern.Peaks[i].Intensity);
-  }
+  found.resize(out);
+  pattern.Peaks = WidenedPeaks(found);
   return pattern;
 }

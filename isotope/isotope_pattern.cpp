@@ -25,7 +25,7 @@ TIsotopePattern Refused(std::string refusal) {
 
 }  // namespace
 
-TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements, std::size_t limit) {
+TFineStructure FineStructure(const std::vector<TElementAtoms>& elements, std::size_t limit) {
   return IsotopicCompositions(elements, kPatternThreshold, limit);
 }
 
@@ -41,17 +41,17 @@ TIsotopePattern NucleonPattern(const std::vector<TElementAtoms>& elements) {
 }
 
 TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, double threshold) {
-  TIsotopePattern pattern;
-  if (threshold < kWholeBinThreshold) {
-    pattern = GroupedCompositions(elements, kPatternThreshold, threshold);
-    if (pattern.Refusal) return pattern;
-  } else {
-    pattern = NucleonPattern(elements);
-    if (pattern.Refusal) return pattern;
-    CombinePeaks(pattern.Peaks, threshold);
-  }
-  KeepAtLeast(pattern.Peaks, kPatternThreshold);
+  if (threshold >= kWholeBinThreshold) return CombinedBins(NucleonPattern(elements), threshold);
+  TIsotopePattern pattern = GroupedCompositions(elements, kPatternThreshold, threshold);
+  if (!pattern.Refusal) KeepAtLeast(pattern.Peaks, kPatternThreshold);
   return pattern;
+}
+
+TIsotopePattern CombinedBins(TIsotopePattern bins, double threshold) {
+  if (bins.Refusal) return bins;
+  CombinePeaks(bins.Peaks, threshold);
+  KeepAtLeast(bins.Peaks, kPatternThreshold);
+  return bins;
 }
 
 TIsotopePattern ProfilePattern(const std::vector<TElementAtoms>& elements, double resolvingPower,
@@ -60,12 +60,12 @@ TIsotopePattern ProfilePattern(const std::vector<TElementAtoms>& elements, doubl
   if (bins.Refusal) return bins;
   const long double lightest = bins.Peaks.back().Mass;
   if (lightest / resolvingPower >= kWholeBinThreshold) return bins;
-  TIsotopePattern fine = FineStructure(elements, limit);
   // Compositions closer than a fiftieth of the narrowest width are drawn as one at their
   // centroid: the sum of their Gaussians differs from it by less than 3e-4 of its height,
   // and a protein's hundred thousand compositions shrink to a few thousand peaks.
-  if (!fine.Refusal)
-    CombinePeaks(fine.Peaks, static_cast<double>(lightest) / resolvingPower / kProfileMerge);
+  TIsotopePattern fine =
+      GroupedCompositions(elements, kPatternThreshold,
+                          static_cast<double>(lightest) / resolvingPower / kProfileMerge, limit);
   if (fine.Refusal == kTooManyFinePeaks) {
     // Whole nucleon numbers from this resolving power down.
     const double widest = std::floor(static_cast<double>(lightest) / kWholeBinThreshold);

@@ -47,14 +47,24 @@ struct TIsotopePattern {
   std::optional<std::string> Refusal;
 };
 
+// The fine structure as it is enumerated, in double precision (WidenedPeaks where extended
+// precision is wanted).
+struct TFineStructure {
+  // Mass: exact mass of a composition in daltons; Intensity: its probability (0..1). In no
+  // particular order. Empty when refused.
+  TFinePeakList Peaks;
+  // Set when no fine structure can be given: a refusal of UsableIsotopes, or kTooManyFinePeaks.
+  std::optional<std::string> Refusal;
+};
+
 // The fine structure: every isotopic composition whose probability is at least
 // kPatternThreshold of the most probable composition's, at its exact mass, in no particular
 // order. Refused (kTooManyFinePeaks) when there are more than `limit`. Without elements: one
 // peak at mass 0, probability 1.
 //   C2HO11S4F4 -> 404.8338 (the most probable), 406.8296 (one 34S: 17.9 % of it),
 //   405.8332 (one 13C: 3.16 %), 406.8380 (one 18O: 2.26 %), ...
-TIsotopePattern FineStructure(const std::vector<TElementAtoms>& elements,
-                              std::size_t limit = kMaxFinePeaks);
+TFineStructure FineStructure(const std::vector<TElementAtoms>& elements,
+                             std::size_t limit = kMaxFinePeaks);
 
 // The nucleon bins of at least kPatternThreshold of the most probable bin, each at its
 // centroid with its exact probability, heaviest first.
@@ -68,6 +78,10 @@ TIsotopePattern NucleonPattern(const std::vector<TElementAtoms>& elements);
 //   C6H4Br2 at 0.5 -> ..., 235.8659 (the most probable), 233.8680, ...
 //   C12O12Ru3 at 0.5 -> 634.656 at 37.4 % of the most probable, ...
 TIsotopePattern CombinedPattern(const std::vector<TElementAtoms>& elements, double threshold);
+
+// NucleonPattern's bins grouped at `threshold` daltons (kWholeBinThreshold or more) as
+// CombinedPattern groups them, for one set of bins grouped at several thresholds.
+TIsotopePattern CombinedBins(TIsotopePattern bins, double threshold);
 
 // The peaks a profile at `resolvingPower` is drawn from: where even its narrowest width, the
 // lightest bin's mass / resolvingPower, is at least kWholeBinThreshold, the nucleon bins

@@ -115,6 +115,22 @@ std::vector<TKeyed> DescendingOrder(const TPeakList& peaks, long double TIsotope
   return keyed;
 }
 
+// A double written into an x87 extended value bit by bit, as two words: through the FPU every
+// value would be stored and loaded again, which takes longer than finding the composition.
+// Zero, subnormal and non-finite values go the FPU's way.
+[[gnu::always_inline]] inline void Widen(double value, long double& out) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint64_t exponent = (bits >> 52) & 0x7ffu;
+  if (!kExtended || sizeof(long double) != 16 || exponent == 0 || exponent == 0x7ffu) {
+    out = value;
+    return;
+  }
+  const uint64_t words[2] = {(bits << 11) | (uint64_t{1} << 63),
+                             ((bits >> 63) << 15) | (exponent - 1023u + 16383u)};
+  std::memcpy(&out, words, sizeof words);
+}
+
 void SortDescending(TPeakList& peaks, long double TIsotopePeak::*field) {
   const std::vector<TKeyed> order = DescendingOrder(peaks, field);
   TPeakList sorted(peaks.size());
@@ -123,6 +139,15 @@ void SortDescending(TPeakList& peaks, long double TIsotopePeak::*field) {
 }
 
 }  // namespace
+
+TPeakList WidenedPeaks(const TFinePeakList& peaks) {
+  TPeakList widened(peaks.size());
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    Widen(peaks[i].Mass, widened[i].Mass);
+    Widen(peaks[i].Intensity, widened[i].Intensity);
+  }
+  return widened;
+}
 
 void SortPeaksByMass(TPeakList& peaks) {
   SortDescending(peaks, &TIsotopePeak::Mass);

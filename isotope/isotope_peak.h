@@ -15,6 +15,18 @@ struct TIsotopePeak {
 
 using TPeakList = std::vector<TIsotopePeak>;
 
+// One isotopic composition of the fine structure, in double precision as it is enumerated: a
+// composition's mass and probability need no more digits, and a protein has a million of them.
+struct TFinePeak {
+  double Mass;       // daltons
+  double Intensity;  // probability, a fraction of the whole (0..1)
+};
+
+using TFinePeakList = std::vector<TFinePeak>;
+
+// The same peaks in extended precision, in the same order (widening is exact).
+TPeakList WidenedPeaks(const TFinePeakList& peaks);
+
 // Sort the peaks in place, heaviest (most intense) first. The order of equal values is not
 // defined.
 void SortPeaksByMass(TPeakList& peaks);
@@ -33,4 +45,7 @@ void CombinePeaks(TPeakList& peaks, double threshold);
 // Empties the list and gives its memory back.
 inline void FreePeaks(TPeakList& peaks) {
   TPeakList().swap(peaks);
+}
+inline void FreePeaks(TFinePeakList& peaks) {
+  TFinePeakList().swap(peaks);
 }

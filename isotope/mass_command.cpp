@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "chem/composition.h"
 #include "chem/formula_parser.h"
@@ -72,30 +73,40 @@ void RunMass(const TAtomTable& atoms, const TMassInput& input, TMassResult& resu
   }
   CheckFloatFaults();
 
+  // The pattern shown, and the pattern combined at 0.5 Da for the most abundant mass unless
+  // the pattern shown is that one; from 0.5 Da on both group the same nucleon bins.
   TIsotopePattern pattern;
+  TIsotopePattern half;
   if (input.UseCombine) {
     const double typed = ReadTypedNumber(input.Threshold);
     CheckFloatFaults();
-    result.CombineThreshold = typed > kMinCombineThreshold ? typed : kMinCombineThreshold;
-    pattern = CombinedPattern(elements, *result.CombineThreshold);
+    const double threshold = typed > kMinCombineThreshold ? typed : kMinCombineThreshold;
+    result.CombineThreshold = threshold;
+    if (threshold >= kWholeBinThreshold) {
+      TIsotopePattern bins = NucleonPattern(elements);
+      if (threshold != 0.5 && !bins.Refusal) half = CombinedBins(bins, 0.5);
+      pattern = CombinedBins(std::move(bins), threshold);
+    } else {
+      pattern = CombinedPattern(elements, threshold);
+    }
   } else {
-    pattern = FineStructure(elements);
+    TFineStructure fine = FineStructure(elements);
+    pattern.Refusal = std::move(fine.Refusal);
+    if (!pattern.Refusal) pattern.Peaks = WidenedPeaks(fine.Peaks);
   }
   if (pattern.Refusal) {
     result.MainMemoLine = std::move(pattern.Refusal);
     return;
   }
-  // The peaks a profile is drawn from (the fine structure, or the nucleon bins where the
-  // profile is too broad to show more), and the pattern combined at 0.5 Da for the most
-  // abundant mass, unless the pattern shown is already the one needed.
+  // The peaks a profile is drawn from: the fine structure, or the nucleon bins where the
+  // profile is too broad to show more.
   TIsotopePattern drawn;
   if (spectrum.Profile) {
     const double power = ReadTypedNumber(spectrum.ResolvingPower);
     if (power >= kMinResolvingPower && power <= kMaxResolvingPower)
       drawn = ProfilePattern(elements, power);
   }
-  TIsotopePattern half;
-  if (result.CombineThreshold != 0.5) half = CombinedPattern(elements, 0.5);
+  if (result.CombineThreshold != 0.5 && half.Peaks.empty()) half = CombinedPattern(elements, 0.5);
   CheckFloatFaults();
   TPeakList& peaks = pattern.Peaks;
   for (TPeakList* list : {&peaks, &drawn.Peaks, &half.Peaks}) {

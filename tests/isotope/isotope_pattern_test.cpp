@@ -84,9 +84,9 @@ TEST(IsotopePattern, SmallFormulasMatchEveryCompositionPeakForPeak) {
   for (const char* formula : formulas) {
     SCOPED_TRACE(formula);
     const std::vector<TElementAtoms> elements = Elements(formula);
-    const TIsotopePattern fine = FineStructure(elements);
+    const TFineStructure fine = FineStructure(elements);
     ASSERT_FALSE(fine.Refusal.has_value());
-    ExpectPeakForPeak(fine.Peaks, *plain::Pattern(elements, false, 0.5, 200000));
+    ExpectPeakForPeak(WidenedPeaks(fine.Peaks), *plain::Pattern(elements, false, 0.5, 200000));
     for (const double threshold : {0.01, 0.1, 0.3, 0.5, 1.0, 2.5}) {
       SCOPED_TRACE(threshold);
       const TIsotopePattern pattern = CombinedPattern(elements, threshold);
@@ -103,10 +103,10 @@ TEST(IsotopePattern, TheFineStructureIsListedUpToItsLimitAndRefusedBeyond) {
   const std::vector<TElementAtoms> tin = Elements("Sn10");
   const std::size_t count = plain::FineStructure(tin, kPatternThreshold).size();
   ASSERT_GT(count, 30000u);
-  const TIsotopePattern listed = FineStructure(tin, count);
+  const TFineStructure listed = FineStructure(tin, count);
   EXPECT_FALSE(listed.Refusal.has_value());
   EXPECT_EQ(listed.Peaks.size(), count);
-  const TIsotopePattern refused = FineStructure(tin, count - 1);
+  const TFineStructure refused = FineStructure(tin, count - 1);
   EXPECT_EQ(refused.Refusal, std::optional<std::string>(kTooManyFinePeaks));
   EXPECT_TRUE(refused.Peaks.empty());
 }
@@ -120,9 +120,9 @@ TEST(IsotopePattern, FineStructureIsEveryCompositionAndNarrowGroupsAreMadeFromIt
     SCOPED_TRACE(formula);
     const std::vector<TElementAtoms> elements = Elements(formula);
     const TPeakList exact = plain::FineStructure(elements, kPatternThreshold);
-    const TIsotopePattern fine = FineStructure(elements);
+    const TFineStructure fine = FineStructure(elements);
     ASSERT_FALSE(fine.Refusal.has_value());
-    ExpectPeakForPeak(fine.Peaks, exact);
+    ExpectPeakForPeak(WidenedPeaks(fine.Peaks), exact);
     for (const double threshold : {0.01, 0.1, 0.3}) {
       SCOPED_TRACE(threshold);
       const TIsotopePattern pattern = CombinedPattern(elements, threshold);
@@ -131,9 +131,9 @@ TEST(IsotopePattern, FineStructureIsEveryCompositionAndNarrowGroupsAreMadeFromIt
     }
   }
   // One 34S and one 18O, 8.4 mDa apart near 406.83 Da: both listed, each at its exact mass.
-  const TIsotopePattern fine = FineStructure(Elements("C2HO11S4F4"));
+  const TFineStructure fine = FineStructure(Elements("C2HO11S4F4"));
   int near = 0;
-  for (const TIsotopePeak& peak : fine.Peaks)
+  for (const TFinePeak& peak : fine.Peaks)
     near += std::fabs(static_cast<double>(peak.Mass) - 406.8296) < 0.0001 ||
             std::fabs(static_cast<double>(peak.Mass) - 406.8380) < 0.0001;
   EXPECT_EQ(near, 2);
