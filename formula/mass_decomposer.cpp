@@ -222,9 +222,12 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
   table.Start.assign(buckets() * table.Parities * row + 1, 0);
   for (const TBottomVector& v : all) ++table.Start[key(v) + 1];
   std::partial_sum(table.Start.begin(), table.Start.end(), table.Start.begin());
-  std::vector<std::size_t> next(table.Start.begin(), table.Start.end() - 1);
+  // Each vector put at its key's start, which then moves on to the next key's start; the
+  // starts are moved back by one place at the end.
   table.Vectors.resize(size);
-  for (const TBottomVector& v : all) table.Vectors[next[key(v)]++] = v;
+  for (const TBottomVector& v : all) table.Vectors[table.Start[key(v)]++] = v;
+  std::copy_backward(table.Start.begin(), table.Start.end() - 1, table.Start.end());
+  table.Start[0] = 0;
   Bottom_ = std::move(table);
   return Bottom_;
 }
