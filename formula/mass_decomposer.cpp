@@ -168,21 +168,28 @@ bool TMassDecomposer::Reachable(int level, std::int64_t low, std::int64_t high) 
 }
 
 const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
-    const std::vector<int>& max, const std::vector<int>& valence) const {
-  if (Bottom_.Max == max && Bottom_.Valence == valence) return Bottom_;
+    const std::vector<int>& max, const std::vector<int>& valence, std::int64_t heaviest) const {
+  if (Bottom_.Max == max && Bottom_.Valence == valence && Bottom_.Heaviest >= heaviest)
+    return Bottom_;
   TBottomTable table;
   table.Max = max;
   table.Valence = valence;
+  // Twice as heavy as asked, so that a batch of growing masses makes few tables.
+  table.Heaviest = heaviest > std::numeric_limits<std::int64_t>::max() / 2
+                       ? std::numeric_limits<std::int64_t>::max()
+                       : 2 * heaviest;
   const int levels = static_cast<int>(max.size());
   const std::int64_t a0 = Residues_;
   std::size_t size = 1;
   for (const int m : max) size *= static_cast<std::size_t>(m) + 1;
-  // Every vector of counts, in the order of an odometer whose first level turns fastest.
-  std::vector<TBottomVector> all(size);
+  // Every vector of counts up to the heaviest mass, in the order of an odometer whose first
+  // level turns fastest.
+  std::vector<TBottomVector> all;
+  all.reserve(size);
   std::vector<int> counts(levels, 0);
   for (std::size_t k = 0; k < size; ++k) {
     std::int64_t mass = 0;
-    TBottomVector& vector = all[k];
+    TBottomVector vector;
     for (int level = 0; level < levels; ++level) {
       mass += counts[level] * Units_[level + 1];
       if (!valence.empty()) vector.Twice += counts[level] * (valence[level + 1] - 2);
@@ -190,6 +197,7 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
     }
     vector.Quotient = static_cast<std::int32_t>(mass / a0);
     vector.Residue = static_cast<std::uint16_t>(mass % a0);
+    if (mass <= table.Heaviest) all.push_back(vector);
     for (int level = 0; level < levels; ++level) {
       if (counts[level] < max[level]) {
         ++counts[level];
@@ -224,7 +232,7 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
   std::partial_sum(table.Start.begin(), table.Start.end(), table.Start.begin());
   // Each vector put at its key's start, which then moves on to the next key's start; the
   // starts are moved back by one place at the end.
-  table.Vectors.resize(size);
+  table.Vectors.resize(all.size());
   for (const TBottomVector& v : all) table.Vectors[table.Start[key(v)]++] = v;
   std::copy_backward(table.Start.begin(), table.Start.end() - 1, table.Start.end());
   table.Start[0] = 0;
@@ -466,6 +474,13 @@ void TMassDecomposer::Decompose(
   search.TwiceRdbeMin = static_cast<long>(std::ceil(2.0 * query.RdbeMin));
   search.TwiceRdbeMax = static_cast<long>(std::floor(2.0 * query.RdbeMax));
   search.Sums();
+  // Σ count × units lies within [mass (1 + RelativeLow), mass (1 + RelativeHigh)] / Unit for
+  // every formula of exact mass `mass`; a unit either side covers the rounding of the bounds.
+  const double low = std::max(0.0, query.Low) / Unit_ * (1.0 + RelativeLow_);
+  const double high = query.High / Unit_ * (1.0 + RelativeHigh_);
+  const std::int64_t first =
+      std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(low)) - 1, 0);
+  const std::int64_t last = static_cast<std::int64_t>(std::ceil(high)) + 1;
   // The levels above the lightest are read from the table when none of them is the anchor,
   // at least one level stays above them and the vectors of their counts are few enough to
   // list.
@@ -485,16 +500,10 @@ void TMassDecomposer::Decompose(
   }
   if (bottomMax.size() >= 2) {
     search.Bottom = static_cast<int>(bottomMax.size());
-    search.Table = &BottomTable(bottomMax, bottomValence);
+    // No vector heavier than the whole window can close it.
+    search.Table = &BottomTable(bottomMax, bottomValence, std::min(last, most));
   }
 
-  // Σ count × units lies within [mass (1 + RelativeLow), mass (1 + RelativeHigh)] / Unit for
-  // every formula of exact mass `mass`; a unit either side covers the rounding of the bounds.
-  const double low = std::max(0.0, query.Low) / Unit_ * (1.0 + RelativeLow_);
-  const double high = query.High / Unit_ * (1.0 + RelativeHigh_);
-  const std::int64_t first =
-      std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(low)) - 1, 0);
-  const std::int64_t last = static_cast<std::int64_t>(std::ceil(high)) + 1;
   // The windows the search asks about are as wide as this one, or narrower where clipped.
   const std::int64_t width = last - first + 1;
   if (width < Residues_) Fit(width, search.Bottom);

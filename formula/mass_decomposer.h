@@ -80,7 +80,7 @@ class TMassDecomposer {
   bool Reachable(int level, std::int64_t low, std::int64_t high) const;
   int AnchorLevel_ = -1;
   // The levels just above the lightest, listed once: every vector of counts of levels 1..n
-  // within 0..Max, with its mass as a quotient and a residue (mod the lightest element's
+  // within 0..Max and up to a mass, with its mass as a quotient and a residue (mod the lightest element's
   // units) and its share of 2 × RDBE. A window of the bottom levels narrower than one
   // lightest atom holds the lightest's count of a vector only when the vector's residue lies
   // among the window's residues, and then that count is the window's quotient less the
@@ -100,6 +100,7 @@ class TMassDecomposer {
   struct TBottomTable {
     std::vector<int> Max;      // per level from 1
     std::vector<int> Valence;  // per level from 0; empty: no RDBE
+    std::int64_t Heaviest = 0;  // the vectors listed are those of this many units or fewer
     int Shift = 0;             // a bucket holds 2^Shift residues
     int Quotients = 0;         // the largest quotient, plus 1
     int QuotientShift = 0;     // runs start at every 2^QuotientShift quotients
@@ -114,6 +115,6 @@ class TMassDecomposer {
     std::vector<TBottomVector> Vectors;  // by bucket, parity and quotient
   };
   mutable TBottomTable Bottom_;
-  const TBottomTable& BottomTable(const std::vector<int>& max,
-                                  const std::vector<int>& valence) const;
+  const TBottomTable& BottomTable(const std::vector<int>& max, const std::vector<int>& valence,
+                                  std::int64_t heaviest) const;
 };
