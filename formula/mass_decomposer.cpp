@@ -21,6 +21,7 @@ constexpr std::int64_t kMostResidues = 12288;
 // of quotients, few enough to stay in the nearest caches.
 constexpr std::size_t kMostBottomVectors = std::size_t{1} << 14;
 constexpr std::size_t kMostBottomStarts = std::size_t{1} << 18;
+constexpr std::size_t kBottomStartsAVector = 32;
 // Runs of quotients start at every 2^this quotient.
 constexpr int kBottomQuotientShift = 2;
 static_assert(kMostBottomVectors <= std::numeric_limits<std::uint16_t>::max(),
@@ -220,7 +221,9 @@ const TMassDecomposer::TBottomTable& TMassDecomposer::BottomTable(
   table.QuotientShift = kBottomQuotientShift;
   const std::size_t row = static_cast<std::size_t>(largest >> table.QuotientShift) + 2;
   auto buckets = [&] { return static_cast<std::size_t>((a0 - 1) >> table.Shift) + 1; };
-  while (buckets() * table.Parities * row > kMostBottomStarts && (a0 - 1) >> table.Shift > 0)
+  // A few dozen starts a vector at most: a small table is made quickly.
+  const std::size_t starts = std::min(kMostBottomStarts, kBottomStartsAVector * all.size());
+  while (buckets() * table.Parities * row > starts && (a0 - 1) >> table.Shift > 0)
     ++table.Shift;
   auto key = [&](const TBottomVector& v) {
     const std::size_t parity = table.Parities == 1 ? 0 : (v.Twice + v.Quotient * v0) & 1;
