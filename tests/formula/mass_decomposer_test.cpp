@@ -34,6 +34,23 @@ std::set<TCounts> Brute(const std::vector<TBruteElement>& elements, double low, 
   return out;
 }
 
+// A decomposer of the elements' monoisotopic masses (`anchor` the index of carbon, or -1).
+TMassDecomposer DecomposerOf(const std::vector<TBruteElement>& elements, int anchor) {
+  std::vector<double> masses;
+  for (const TBruteElement& e : elements) masses.push_back(IsotopeMass(ShippedAtoms(), e.Symbol));
+  return TMassDecomposer(masses, anchor);
+}
+
+// A query with the elements' bounds, and no window yet.
+TDecompositionQuery BoundsQuery(const std::vector<TBruteElement>& elements) {
+  TDecompositionQuery query;
+  for (const TBruteElement& e : elements) {
+    query.Min.push_back(e.Min);
+    query.Max.push_back(e.Max);
+  }
+  return query;
+}
+
 struct TAlphabetCase {
   const char* Name;
   std::vector<TBruteElement> Elements;
@@ -70,15 +87,8 @@ TEST(MassDecomposer, FindsExactlyTheBruteForceFormulasOfEveryWindow) {
   std::size_t total = 0;
   for (const TAlphabetCase& alphabet : Alphabets()) {
     SCOPED_TRACE(alphabet.Name);
-    std::vector<double> masses;
-    for (const TBruteElement& e : alphabet.Elements)
-      masses.push_back(IsotopeMass(ShippedAtoms(), e.Symbol));
-    const TMassDecomposer decomposer(masses, alphabet.Anchor);
-    TDecompositionQuery query;
-    for (const TBruteElement& e : alphabet.Elements) {
-      query.Min.push_back(e.Min);
-      query.Max.push_back(e.Max);
-    }
+    const TMassDecomposer decomposer = DecomposerOf(alphabet.Elements, alphabet.Anchor);
+    TDecompositionQuery query = BoundsQuery(alphabet.Elements);
     // Windows from 1 ppm to two daltons (wider than a hydrogen atom, where the last levels are
     // not solved from their residues), at masses from 12 to 450.
     const struct {
@@ -118,14 +128,8 @@ TEST(MassDecomposer, FindsExactlyTheBruteForceFormulasOfEveryWindow) {
 TEST(MassDecomposer, RatioAndRdbeBoundsKeepExactlyTheFormulasThatMeetThem) {
   const std::vector<TBruteElement> elements = {
       {"C", 0, 30}, {"H", 0, 70}, {"N", 0, 6}, {"O", 0, 10}, {"Cl", 0, 3}};
-  std::vector<double> masses;
-  for (const TBruteElement& e : elements) masses.push_back(IsotopeMass(ShippedAtoms(), e.Symbol));
-  const TMassDecomposer decomposer(masses, 0);
-  TDecompositionQuery query;
-  for (const TBruteElement& e : elements) {
-    query.Min.push_back(e.Min);
-    query.Max.push_back(e.Max);
-  }
+  const TMassDecomposer decomposer = DecomposerOf(elements, 0);
+  TDecompositionQuery query = BoundsQuery(elements);
   query.Low = 350.0;
   query.High = 350.2;
   // H/C 0.2 to 3.1, N/C at most 1.3, O/C at most 1.2, Cl/C at most 0.8; RDBE 0 to 12.
@@ -159,14 +163,8 @@ TEST(MassDecomposer, RatioAndRdbeBoundsKeepExactlyTheFormulasThatMeetThem) {
 TEST(MassDecomposer, RdbeBoundsHoldWhenTheLightestElementRaisesTheRdbe) {
   const std::vector<TBruteElement> elements = {
       {"C", 0, 30}, {"N", 0, 8}, {"O", 0, 10}, {"F", 0, 10}, {"S", 0, 2}};
-  std::vector<double> masses;
-  for (const TBruteElement& e : elements) masses.push_back(IsotopeMass(ShippedAtoms(), e.Symbol));
-  const TMassDecomposer decomposer(masses, 0);
-  TDecompositionQuery query;
-  for (const TBruteElement& e : elements) {
-    query.Min.push_back(e.Min);
-    query.Max.push_back(e.Max);
-  }
+  const TMassDecomposer decomposer = DecomposerOf(elements, 0);
+  TDecompositionQuery query = BoundsQuery(elements);
   query.Valences = {4, 3, 2, 1, 2};
   query.RdbeMin = 2;
   query.RdbeMax = 6;
